@@ -1,0 +1,25 @@
+#include "platform/zrAnalysisForAndroid.h"
+
+#include "base/Log.h"
+#include "platform/HostBridge.h"
+
+namespace {
+
+// Identifiers of the device or the subscriber: the log keeps only enough to tell devices apart.
+std::string forLog(const std::string& method, const std::string& value) {
+    if (method != "getDeviceID" && method != "getIMSI") {
+        return value;
+    }
+    const std::size_t shown = value.size() > 4 ? 4 : 0;
+    std::string masked(value.size() - shown, '*');
+    masked += value.substr(value.size() - shown);
+    return masked;
+}
+
+} // namespace
+
+std::string zrAnalysisForAndroid::getJavaString(const std::string& method) {
+    std::string value = HostBridge::current().deviceString(method);
+    engine::log("%s:%s", method.c_str(), forLog(method, value).c_str());
+    return value;
+}

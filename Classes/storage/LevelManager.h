@@ -1,0 +1,182 @@
+#pragma once
+
+#include "base/Ref.h"
+#include "storage/level_UIconfig.h"
+
+#include <string>
+#include <vector>
+
+class EncryptValueInt;
+
+/// The player profile and the game's shared data: every value the game remembers about the
+/// player, read from the key-value store at each access and written at once (nothing is
+/// cached). Reached through sharedLevelManager(); main thread only.
+///
+/// Operation names follow one pattern: get/set for plain integers, return/set/add/min for
+/// masked ones. A returned EncryptValueInt is new and auto-released. Plane numbers are 1 to
+/// 10, medal tracks 1 to 4, item counters 1 to 4, stock kinds 1 to 5 and 11 to 14; wingman,
+/// barrage and armour slots are 0 to 2. An index outside its range has no key: a read gives 0
+/// without touching the store and a write stores nothing (and logs).
+class LevelManager : public engine::Ref {
+public:
+    /// The process-wide instance, created on first use.
+    static LevelManager* sharedLevelManager();
+
+    bool init() { return true; }
+
+    /// Debug switch: battle entities draw their collision radius. Cleared at start-up.
+    bool showHitCircles = false;
+
+    // --- Start-up -----------------------------------------------------------------------
+
+    /// First-run preset: marks "preSetFlag" done and writes nothing else.
+    void preLoadSql();
+    /// Writes every profile default (the values of a new player). "resetFlag" is marked done
+    /// last, so a reset cut short by the game being killed runs again at the next start.
+    void gameReSet();
+
+    // --- Keys chosen by index (the empty text for an index out of range) ---------------
+
+    std::string whichHelperLocked(int n) const;
+    std::string whichHelperDengJi(int n) const;
+    std::string whichHelperXingJi(int n) const;
+    /// Track 1 to 4 gives the suffix "_a" to "_d".
+    std::string whichHelperXunzhang(int n, int track) const;
+    std::string whichHelperItemsUsed(int n) const;
+    std::string whichHelperItemsBased(int n) const;
+    /// 1 full fire power, 2 bomb, 3 shield, 4 dash, 5 medicine; 11 to 14 materials 1 to 4.
+    std::string whichHelperWuPinItems(int n) const;
+
+    // --- Progress -----------------------------------------------------------------------
+
+    /// Main level of the next battle, 1-based.
+    int gConfig_getCurrentLevel();
+    void gConfig_setCurrentLevel(int level);
+    /// Highest main level completed; 0 before the first win.
+    int gConfig_getComplateLevel();
+    void gConfig_setComplateLevel(int level);
+    /// Kind of the next battle: 1 main level, 2 side level, 0 none.
+    int gConfig_getLevelType();
+    void gConfig_setLevelType(int type);
+    /// Side level of the next battle, 1 to 4.
+    int gConfig_getCurrentZhiXianLevel();
+    void gConfig_setCurrentZhiXianLevel(int level);
+    /// State of side level n (key "task_zhixian_%02d"); the task board gives it meaning.
+    int gConfig_getZhiXian(int n);
+    void gConfig_setZhiXian(int n, int value);
+    /// Stage reached in the new-player guide.
+    int gConfig_getNewuserguideType();
+    void gConfig_setNewuserguideType(int type);
+    /// Colour variant of the hero plane.
+    int gConfig_getColorType();
+    void gConfig_setColorType(int type);
+    /// Selected plane, 1 to 10.
+    int gConfig_getCurrHero();
+    void gConfig_setCurrHero(int hero);
+
+    // --- Planes (masked) ----------------------------------------------------------------
+
+    /// 1 when plane n is owned.
+    EncryptValueInt* gConfig_returnHeroLocked(int n);
+    void gConfig_setHeroLocked(EncryptValueInt* cell, int n);
+    EncryptValueInt* gConfig_returnHeroDengji(int n);
+    void gConfig_setHeroDengji(EncryptValueInt* cell, int n);
+    EncryptValueInt* gConfig_returnHeroXingji(int n);
+    void gConfig_setHeroXingji(EncryptValueInt* cell, int n);
+    EncryptValueInt* gConfig_returnHeroXunZhang(int n, int track);
+    void gConfig_setHeroXunZhang(EncryptValueInt* cell, int n, int track);
+
+    // --- Item counters (masked) ----------------------------------------------------------
+
+    /// How often item n was used in battle (1 fire power, 2 shield, 3 dash, 4 medicine).
+    EncryptValueInt* gConfig_returnItemsUsed(int n);
+    void gConfig_setItemsUsed(EncryptValueInt* cell, int n);
+    /// Adds one use.
+    void gConfig_setItemsUsed_once(int n);
+    /// Uses per bonus step of item n.
+    EncryptValueInt* gConfig_returnItemsBased(int n);
+    void gConfig_setItemsBased(EncryptValueInt* cell, int n);
+    /// Takes one off.
+    void gConfig_setItemsBased_once(int n);
+
+    // --- Currencies (masked) -------------------------------------------------------------
+    // add has no bound except stamina's cap; min refuses (false, nothing changed) when the
+    // balance would drop below zero, and an exact balance succeeds.
+
+    EncryptValueInt* gConfig_returnTiLi();
+    /// No cap here; a stamina above 100 drops to 100 at the next gConfig_addTiLi.
+    void gConfig_setTiLi(EncryptValueInt* cell);
+    /// Adds `amount`, capping the result at 100.
+    void gConfig_addTiLi(int amount);
+    bool gConfig_minTiLi(int amount);
+    EncryptValueInt* gConfig_returnCoin();
+    void gConfig_setCoin(EncryptValueInt* cell);
+    void gConfig_addCoin(int amount);
+    bool gConfig_minCoin(int amount);
+    EncryptValueInt* gConfig_returnCrystal();
+    void gConfig_setCrystal(EncryptValueInt* cell);
+    void gConfig_addCrystal(int amount);
+    bool gConfig_minCrystal(int amount);
+    /// Treasure chests.
+    EncryptValueInt* gConfig_returnBaoXiang();
+    void gConfig_setBaoXiang(EncryptValueInt* cell);
+    void gConfig_addBaoXiang(int amount);
+    bool gConfig_minBaoXiang(int amount);
+
+    // --- Stocks of battle items and materials (masked) -----------------------------------
+
+    EncryptValueInt* gConfig_returnWuPinItems(int n);
+    void gConfig_setWuPinItems(EncryptValueInt* cell, int n);
+    void gConfig_addWuPinItems(int count, int n);
+    /// Takes `count` without a balance check (callers check the stock first) and returns
+    /// true; the stored stock never goes below 0. False only for a kind with no key.
+    bool gConfig_minWuPinItems(int count, int n);
+
+    // --- Wingmen, barrages, armours (slots 0 to 2) ---------------------------------------
+
+    int gConfig_getLiaoji_Lock(int i);
+    void gConfig_setLiaoji_Lock(int i, int value);
+    /// 1 when wingman i flies in the next battle.
+    int gConfig_getLiaoji_ShangChang(int i);
+    void gConfig_setLiaoji_ShangChang(int i, int value);
+    int gConfig_getLiaoji_level(int i);
+    void gConfig_setLiaoji_level(int i, int value);
+    /// Adds one level.
+    void gConfig_Liaoji_levelup(int i);
+    int gConfig_getDanmu_Lock(int i);
+    void gConfig_setDanmu_Lock(int i, int value);
+    /// Selected barrage, 0 to 2.
+    int gConfig_getDanmu_curr();
+    void gConfig_setDanmu_curr(int danmu);
+    int gConfig_getHujia_Lock(int i);
+    void gConfig_setHujia_Lock(int i, int value);
+    /// Selected armour, 0 to 2; -1 none.
+    int gConfig_getHujia_curr();
+    void gConfig_setHujia_curr(int hujia);
+
+    // --- Level list ----------------------------------------------------------------------
+
+    /// The per-level records in stored order; empty when absent or not valid JSON.
+    std::vector<level_UIconfig> getLevel_renwuList_info();
+    /// Sets Star and Ispassed of entry n (1-based) and writes the whole list back; an n
+    /// outside the list changes nothing.
+    void setLevel_renwuList_info(int n, const std::string& star, const std::string& ispassed);
+
+private:
+    LevelManager() = default;
+
+    // The stored-integer forms shared by every operation. An empty key reads 0 without
+    // touching the store and refuses the write.
+    static int readInt(const std::string& key);
+    /// Clamps `value` to the int range, so additions and subtractions never wrap.
+    static void writeInt(const std::string& key, long long value);
+    /// A new auto-released cell holding the stored value of `key`.
+    static EncryptValueInt* readCell(const std::string& key);
+    static void writeCell(const std::string& key, const EncryptValueInt* cell);
+    /// Adds `amount` (negative to take) to the stored value; nothing for an empty key.
+    static void addInt(const std::string& key, long long amount);
+    /// Takes `amount` if the balance stays at 0 or above.
+    static bool spendInt(const std::string& key, int amount);
+    /// "<prefix>_01" to "<prefix>_03" for slot 0 to 2, the empty text otherwise.
+    static std::string slotKey(const char* prefix, int slot);
+};

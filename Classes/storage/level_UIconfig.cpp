@@ -1,0 +1,71 @@
+#include "storage/level_UIconfig.h"
+
+#include "base/Log.h"
+
+#include <json/json.h>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+std::string memberText(const Json::Value& object, const char* name) {
+    const Json::Value& member = object[name];
+    // asString throws on arrays and objects; those give the empty text like a missing member.
+    if (member.isArray() || member.isObject()) {
+        return std::string();
+    }
+    return member.asString();
+}
+
+} // namespace
+
+std::vector<level_UIconfig> parseLevelList(const std::string& json) {
+    std::vector<level_UIconfig> list;
+    if (json.empty()) {
+        return list;
+    }
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    bool parsed = false;
+    try {
+        // jsoncpp throws instead of failing on documents nested too deeply.
+        parsed = reader->parse(json.data(), json.data() + json.size(), &root, &errors);
+    } catch (const std::exception& error) {
+        errors = error.what();
+    }
+    if (!parsed || !root.isArray()) {
+        engine::log("level list is not a JSON array: %s", errors.c_str());
+        return list;
+    }
+    list.reserve(root.size());
+    for (const Json::Value& element : root) {
+        level_UIconfig entry;
+        if (element.isObject()) {
+            entry.Level = memberText(element, "Level");
+            entry.Star = memberText(element, "Star");
+            entry.Ispassed = memberText(element, "Ispassed");
+        }
+        list.push_back(entry);
+    }
+    return list;
+}
+
+std::string writeLevelList(const std::vector<level_UIconfig>& list) {
+    Json::Value root(Json::arrayValue);
+    for (const level_UIconfig& entry : list) {
+        Json::Value element(Json::objectValue);
+        element["Level"] = entry.Level;
+        element["Star"] = entry.Star;
+        element["Ispassed"] = entry.Ispassed;
+        root.append(element);
+    }
+    // With no indentation the stream writer puts everything on one line with ":" and ","
+    // and nothing else; the newline completes jsoncpp's classic compact form.
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, root) + "\n";
+}

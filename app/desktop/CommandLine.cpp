@@ -1,0 +1,126 @@
+#include "CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool parseLong(const char* text, long& value) {
+    if (!text || !*text) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long parsed = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0') {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool parseSeconds(const char* text, float& value) {
+    if (!text || !*text) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    float parsed = std::strtof(text, &end);
+    if (errno != 0 || *end != '\0' || !(parsed > 0) || parsed > 1e6f) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+} // namespace
+
+const char* commandLineUsage() {
+    return "usage: vantor [options]\n"
+           "  --headless        run without a window at a fixed 1/60 s step\n"
+           "  --seconds S       stop after S seconds of game time\n"
+           "  --frames N        stop after N frames\n"
+           "  --writable DIR    the player's folder (default: the user's data folder)\n"
+           "  --assets DIR      the built asset folder\n"
+           "  --seed N          fixed clock and random sequence, for a reproducible run\n"
+           "  --mute            no music and no sound effects\n"
+           "  --help            this text\n";
+}
+
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
+    out = CommandLine();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto needValue = [&]() {
+            if (!value) {
+                error = arg + " needs a value";
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--mute") {
+            out.mute = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--seconds") {
+            if (!needValue()) {
+                return false;
+            }
+            if (!parseSeconds(value, out.seconds)) {
+                error = "--seconds needs a positive number, not '" + std::string(value) + "'";
+                return false;
+            }
+        } else if (arg == "--frames") {
+            long frames = 0;
+            if (!needValue()) {
+                return false;
+            }
+            if (!parseLong(value, frames) || frames <= 0 || frames > 100000000) {
+                error = "--frames needs a positive whole number, not '" + std::string(value) + "'";
+                return false;
+            }
+            out.frames = static_cast<int>(frames);
+        } else if (arg == "--seed") {
+            long seed = 0;
+            if (!needValue()) {
+                return false;
+            }
+            if (!parseLong(value, seed) || seed < 0) {
+                error = "--seed needs a whole number of 0 or more, not '" + std::string(value) + "'";
+                return false;
+            }
+            out.seed = seed;
+        } else if (arg == "--writable") {
+            if (!needValue()) {
+                return false;
+            }
+            out.writablePath = value;
+        } else if (arg == "--assets") {
+            if (!needValue()) {
+                return false;
+            }
+            out.assetsPath = value;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') {
+        return std::string(xdg) + "/vantor/";
+    }
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        return std::string(home) + "/.local/share/vantor/";
+    }
+    return "./vantor-data/";
+}

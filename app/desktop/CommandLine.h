@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+/// What the desktop host was asked to do.
+struct CommandLine {
+    bool headless = false;
+    /// Stop after this much game time / this many frames (headless runs; 0 = not set).
+    float seconds = 0;
+    int frames = 0;
+    /// The player's folder; empty: the user's data folder for the game.
+    std::string writablePath;
+    /// The built asset folder; empty: the one this build made.
+    std::string assetsPath;
+    /// Fixed clock and random sequence for a reproducible run.
+    std::optional<long> seed;
+    bool mute = false;
+    bool help = false;
+};
+
+/// Parses `argv`. On a bad argument returns false and sets `error` to a one-line message.
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
+
+/// The usage text printed by --help and after a bad argument.
+const char* commandLineUsage();
+
+/// The default writable folder: $XDG_DATA_HOME/vantor, else ~/.local/share/vantor.
+std::string defaultWritablePath();

@@ -1,0 +1,221 @@
+#include "core/FileUtils.h"
+
+#include "base/Log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+FileUtils* s_instance = nullptr;
+
+std::string withTrailingSlash(const std::string& path) {
+    if (path.empty() || path.back() == '/') {
+        return path;
+    }
+    return path + "/";
+}
+
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+// Reads the whole regular file at `path` into `out`; false when it cannot be read.
+template <class Buffer> bool readWhole(const std::string& path, Buffer& out) {
+    std::error_code error;
+    if (path.empty() || !fs::is_regular_file(path, error)) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    out.clear();
+    char chunk[64 * 1024];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        out.insert(out.end(), chunk, chunk + got);
+    }
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    if (!ok) {
+        log("FileUtils: cannot read %s", path.c_str());
+        out.clear();
+    }
+    return ok;
+}
+
+// Makes the rename itself durable; failures only cost durability, not correctness.
+void syncDirectory(const std::string& directory) {
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (!s_instance) {
+        s_instance = new FileUtils();
+    }
+    return s_instance;
+}
+
+void FileUtils::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths.clear();
+    for (const std::string& path : paths) {
+        addSearchPath(path);
+    }
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::string folder = withTrailingSlash(path);
+    if (front) {
+        _searchPaths.insert(_searchPaths.begin(), folder);
+    } else {
+        _searchPaths.push_back(folder);
+    }
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) {
+        return "";
+    }
+    if (isAbsolute(filename)) {
+        return exists(filename) ? filename : "";
+    }
+    for (const std::string& folder : _searchPaths) {
+        std::string candidate = folder + filename;
+        if (exists(candidate)) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    std::error_code error;
+    std::string path = fullPathForFilename(filename);
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    std::error_code error;
+    std::string full = fullPathForFilename(path);
+    return !full.empty() && fs::is_directory(full, error);
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+    if (path.empty()) {
+        return false;
+    }
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (fs::is_directory(path, error)) {
+        return true;
+    }
+    log("FileUtils: cannot create the folder %s", path.c_str());
+    return false;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    std::string text;
+    readWhole(fullPathForFilename(filename), text);
+    return text;
+}
+
+Data FileUtils::getDataFromFile(const std::string& filename) const {
+    Data data;
+    readWhole(fullPathForFilename(filename), data);
+    return data;
+}
+
+bool FileUtils::writeDataToFile(const void* data, std::size_t length,
+                                const std::string& path) const {
+    if (path.empty() || (!data && length > 0)) {
+        log("FileUtils: nothing to write or no path given");
+        return false;
+    }
+    std::string folder = fs::path(path).parent_path().string();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::string temp = folder + "/." + fs::path(path).filename().string() + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    ::fchmod(fd, 0644);
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(error));
+        return false;
+    }
+    const char* step = nullptr;
+    if (length > 0 && std::fwrite(data, 1, length, file) != length) {
+        step = "write";
+    } else if (std::fflush(file) != 0) {
+        step = "flush";
+    } else if (::fsync(::fileno(file)) != 0) {
+        step = "sync";
+    }
+    int error = errno;
+    if (std::fclose(file) != 0 && !step) {
+        step = "close";
+        error = errno;
+    }
+    if (!step && ::rename(temp.c_str(), path.c_str()) != 0) {
+        step = "rename";
+        error = errno;
+    }
+    if (step) {
+        ::unlink(temp.c_str());
+        log("FileUtils: cannot write %s (%s failed: %s)", path.c_str(), step, std::strerror(error));
+        return false;
+    }
+    syncDirectory(folder);
+    return true;
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {
+    return writeDataToFile(text.data(), text.size(), path);
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    if (::unlink(path.c_str()) != 0) {
+        log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    _writablePath = withTrailingSlash(path);
+}
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Raw bytes of a file.
+using Data = std::vector<unsigned char>;
+
+/// Asset lookup and file access. Asset names are relative ("music/effect_click.mp3") and are
+/// looked up in the search paths in order; absolute paths are used as they are. The writable
+/// directory holds the player's files (the data base, the user defaults).
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    /// Forgets search paths and the writable path (tests and hosts start afresh).
+    static void destroyInstance();
+
+    /// Replaces the asset search paths (each a folder; a trailing "/" is added when missing).
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+
+    /// The full path of an asset: the first search path holding it; an absolute path that
+    /// exists as given; the empty text when the file is found nowhere.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+    bool isDirectoryExist(const std::string& path) const;
+    bool createDirectory(const std::string& path) const;
+
+    /// Whole-file reads of an asset or path; empty when the file cannot be read.
+    /// Text mode ("r") and binary mode ("rb") give the same bytes on every platform we run on.
+    std::string getStringFromFile(const std::string& filename) const;
+    Data getDataFromFile(const std::string& filename) const;
+
+    /// Writes `data` to `path` through a temporary file in the same folder and a rename, so a
+    /// failed write (full disk, read-only folder) leaves any existing file untouched. Returns
+    /// false, and logs why, when any step fails.
+    bool writeDataToFile(const void* data, std::size_t length, const std::string& path) const;
+    bool writeStringToFile(const std::string& text, const std::string& path) const;
+    bool removeFile(const std::string& path) const;
+
+    /// The writable directory, ending in "/".
+    void setWritablePath(const std::string& path);
+    const std::string& getWritablePath() const { return _writablePath; }
+
+private:
+    FileUtils() = default;
+    std::vector<std::string> _searchPaths;
+    std::string _writablePath;
+};
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+/// The persistent user-defaults store: a small key-value file "UserDefault.xml" in the
+/// writable directory. Values are kept in memory and written by `flush` (through a temporary
+/// file and a rename). A file that cannot be parsed is logged, kept aside as
+/// "UserDefault.xml.broken" and replaced by an empty store.
+class UserDefault {
+public:
+    /// Loads the file of the current writable directory on first use.
+    static UserDefault* getInstance();
+    /// Drops the in-memory store (without flushing); the next getInstance reloads the file.
+    static void destroyInstance();
+
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
+    void setStringForKey(const std::string& key, const std::string& value);
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    void setBoolForKey(const std::string& key, bool value);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    void setIntegerForKey(const std::string& key, int value);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0) const;
+    void setDoubleForKey(const std::string& key, double value);
+    void deleteValueForKey(const std::string& key);
+    bool hasKey(const std::string& key) const;
+
+    /// Writes the store to disk; false (and a log line) when the file cannot be written.
+    bool flush();
+    /// The file the store reads and writes.
+    const std::string& getFilePath() const { return _path; }
+
+private:
+    UserDefault() = default;
+    void load();
+    std::string _path;
+    std::map<std::string, std::string> _values;
+};
+
+} // namespace engine

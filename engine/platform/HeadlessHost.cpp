@@ -1,0 +1,95 @@
+#include "platform/HeadlessHost.h"
+
+#include "audio/AudioEngine.h"
+#include "base/AutoreleasePool.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "core/Clock.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/FileUtils.h"
+#include "core/NotificationCenter.h"
+#include "core/UserDefault.h"
+#include "platform/Application.h"
+#include "platform/GLView.h"
+
+#include <cmath>
+
+namespace engine {
+
+HeadlessHost::HeadlessHost(Application& app, Config config) : _app(app), _config(std::move(config)) {}
+
+HeadlessHost::~HeadlessHost() { shutdown(); }
+
+bool HeadlessHost::launch() {
+    FileUtils* files = FileUtils::getInstance();
+    files->setSearchPaths(_config.assetPaths);
+    if (!_config.writablePath.empty()) {
+        if (!files->isDirectoryExist(_config.writablePath)) {
+            files->createDirectory(_config.writablePath);
+        }
+        files->setWritablePath(_config.writablePath);
+    }
+    if (_config.fixedClock) {
+        Clock::useFixed(Clock::replayEpoch(_config.seed));
+    } else {
+        Clock::useSystem();
+    }
+
+    Director* director = Director::getInstance();
+    director->setOpenGLView(GLView::createWithRect("Vantor", Rect(0, 0, _config.frameSize.width,
+                                                                  _config.frameSize.height)));
+    _launched = _app.applicationDidFinishLaunching();
+    return _launched;
+}
+
+void HeadlessHost::stepFrames(int count) {
+    Director* director = Director::getInstance();
+    for (int i = 0; i < count && !director->isEndRequested(); ++i) {
+        director->mainLoop(_config.frameInterval);
+        ++_frames;
+    }
+}
+
+void HeadlessHost::stepSeconds(float seconds) {
+    // Rounded so that 1.0 s at 1/60 s is 60 frames, not 59 from float error.
+    stepFrames(static_cast<int>(std::lround(seconds / _config.frameInterval)));
+}
+
+void HeadlessHost::touchBegan(const Vec2& point, int id) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(id, point);
+}
+
+void HeadlessHost::touchMoved(const Vec2& point, int id) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(id, point);
+}
+
+void HeadlessHost::touchEnded(const Vec2& point, int id) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(id, point);
+}
+
+void HeadlessHost::tap(const Vec2& point, int id) {
+    touchBegan(point, id);
+    stepFrames(1);
+    touchEnded(point, id);
+}
+
+void HeadlessHost::enterBackground() { _app.applicationDidEnterBackground(); }
+
+void HeadlessHost::enterForeground() { _app.applicationWillEnterForeground(); }
+
+void HeadlessHost::shutdown() {
+    if (_shutDown) {
+        return;
+    }
+    _shutDown = true;
+    Director::destroyInstance();
+    NotificationCenter::destroyInstance();
+    AudioEngine::end();
+    UserDefault::destroyInstance();
+    FileUtils::destroyInstance();
+    AutoreleasePool::getInstance().clear();
+    Clock::useSystem();
+}
+
+} // namespace engine

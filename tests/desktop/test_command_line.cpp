@@ -1,0 +1,72 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<const char*> args, CommandLine& out, std::string& error) {
+    args.insert(args.begin(), "vantor");
+    return parseCommandLine(static_cast<int>(args.size()), args.data(), out, error);
+}
+
+} // namespace
+
+TEST(CommandLine, ReadsEveryOption) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--seconds", "2.5", "--frames", "90", "--writable", "/tmp/w",
+                       "--assets", "/tmp/a", "--seed", "42", "--mute"},
+                      cl, error))
+        << error;
+    EXPECT_TRUE(cl.headless);
+    EXPECT_FLOAT_EQ(cl.seconds, 2.5f);
+    EXPECT_EQ(cl.frames, 90);
+    EXPECT_EQ(cl.writablePath, "/tmp/w");
+    EXPECT_EQ(cl.assetsPath, "/tmp/a");
+    ASSERT_TRUE(cl.seed.has_value());
+    EXPECT_EQ(*cl.seed, 42);
+    EXPECT_TRUE(cl.mute);
+}
+
+TEST(CommandLine, DefaultsLeaveEverythingUnset) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(parse({}, cl, error));
+    EXPECT_FALSE(cl.headless);
+    EXPECT_FALSE(cl.seed.has_value());
+    EXPECT_EQ(cl.frames, 0);
+    EXPECT_TRUE(cl.writablePath.empty());
+}
+
+TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--seconds", "abc"}, "--seconds needs a positive number"},
+        {{"--seconds", "-1"}, "--seconds needs a positive number"},
+        {{"--frames", "0"}, "--frames needs a positive whole number"},
+        {{"--frames", "12x"}, "--frames needs a positive whole number"},
+        {{"--seed", "-3"}, "--seed needs a whole number"},
+        {{"--writable"}, "--writable needs a value"},
+        {{"--fly"}, "unknown option '--fly'"},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, cl, error)) << c.args[0];
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, DefaultWritableFolderFollowsXdg) {
+    setenv("XDG_DATA_HOME", "/data/home", 1);
+    EXPECT_EQ(defaultWritablePath(), "/data/home/vantor/");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/home/pilot", 1);
+    EXPECT_EQ(defaultWritablePath(), "/home/pilot/.local/share/vantor/");
+}
