@@ -13,7 +13,7 @@
 
 // The build's version; the build system may pass its own.
 #ifndef VANTOR_VERSION
-#define VANTOR_VERSION "1.0.0"
+#define VANTOR_VERSION "0.0.0"
 #endif
 
 namespace {

@@ -86,6 +86,16 @@ void UserDefault::load() {
     }
 }
 
+void UserDefault::store(const std::string& key, std::string value) {
+    auto found = _values.find(key);
+    if (found != _values.end() && found->second == value) {
+        return;
+    }
+    _values[key] = std::move(value);
+    // Written at once: a value set just before the game is killed must survive it.
+    flush();
+}
+
 bool UserDefault::flush() {
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
@@ -115,7 +125,7 @@ std::string UserDefault::getStringForKey(const std::string& key,
 }
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
-    _values[key] = value;
+    store(key, value);
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
@@ -133,7 +143,7 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const
 }
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) {
-    _values[key] = value ? "true" : "false";
+    store(key, value ? "true" : "false");
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
@@ -143,7 +153,7 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
 }
 
 void UserDefault::setIntegerForKey(const std::string& key, int value) {
-    _values[key] = std::to_string(value);
+    store(key, std::to_string(value));
 }
 
 double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) const {
@@ -155,11 +165,13 @@ double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
 void UserDefault::setDoubleForKey(const std::string& key, double value) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    _values[key] = std::string(buffer, result.ptr);
+    store(key, std::string(buffer, result.ptr));
 }
 
 void UserDefault::deleteValueForKey(const std::string& key) {
-    _values.erase(key);
+    if (_values.erase(key) > 0) {
+        flush();
+    }
 }
 
 bool UserDefault::hasKey(const std::string& key) const {

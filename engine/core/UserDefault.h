@@ -6,8 +6,8 @@
 namespace engine {
 
 /// The persistent user-defaults store: a small key-value file "UserDefault.xml" in the
-/// writable directory. Values are kept in memory and written by `flush` (through a temporary
-/// file and a rename). A file that cannot be parsed is logged, kept aside as
+/// writable directory. Every change is written at once (through a temporary file and a
+/// rename), so nothing set is lost when the process ends; `flush` writes again on request. A file that cannot be parsed is logged, kept aside as
 /// "UserDefault.xml.broken" and replaced by an empty store.
 class UserDefault {
 public:
@@ -35,6 +35,7 @@ public:
 private:
     UserDefault() = default;
     void load();
+    void store(const std::string& key, std::string value);
     std::string _path;
     std::map<std::string, std::string> _values;
 };

@@ -46,7 +46,7 @@ protected:
     std::vector<std::string> logged;
 };
 
-TEST_F(UserDefaultTest, FlushedValuesSurviveTheNextRun) {
+TEST_F(UserDefaultTest, ValuesSurviveTheNextRunWithoutAFlush) {
     EXPECT_EQ(store()->getFilePath(), file);
     EXPECT_FALSE(store()->hasKey("sec_time"));
     EXPECT_EQ(store()->getIntegerForKey("sec_time"), 0);
@@ -59,8 +59,6 @@ TEST_F(UserDefaultTest, FlushedValuesSurviveTheNextRun) {
     store()->setStringForKey("game_start", "W3sic3RhcnRfdGltZSI6IjEifV0=");
     store()->setStringForKey("gone", "x");
     store()->deleteValueForKey("gone");
-    ASSERT_TRUE(store()->flush());
-    store()->setIntegerForKey("unflushed", 5);
 
     UserDefault* next = reopen();
     EXPECT_EQ(next->getIntegerForKey("sec_time"), 1767225600);
@@ -69,7 +67,6 @@ TEST_F(UserDefaultTest, FlushedValuesSurviveTheNextRun) {
     EXPECT_EQ(next->getDoubleForKey("ratio"), 0.1);
     EXPECT_EQ(next->getStringForKey("game_start"), "W3sic3RhcnRfdGltZSI6IjEifV0=");
     EXPECT_FALSE(next->hasKey("gone"));
-    EXPECT_FALSE(next->hasKey("unflushed"));
     EXPECT_TRUE(logged.empty());
 }
 

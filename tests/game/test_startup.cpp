@@ -7,6 +7,8 @@
 #include "support/TempDir.h"
 
 #include "audio/AudioEngine.h"
+#include "audio/RecordingAudioBackend.h"
+#include "base/Random.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "platform/GLView.h"
@@ -230,4 +232,43 @@ TEST(Startup, ADataBaseThatCannotBeWrittenIsReportedAndTheGameStillStarts) {
     }
     EXPECT_TRUE(log.contains("Error initializing DB"));
     EXPECT_TRUE(log.contains("copyFile"));
+}
+
+TEST(Lifecycle, BackgroundStopsTheFrameLoopAndPausesOnlyTheMusic) {
+    TempDir dir;
+    auto audio = std::make_shared<engine::RecordingAudioBackend>();
+    GameLaunch game(dir.path());
+    ASSERT_TRUE(game.launch());
+    engine::AudioEngine::setBackend(audio);
+    SoundManager* sound = SoundManager::sharedSoundManager();
+    sound->bg_menustart_play();
+    sound->effect_click_play();
+    engine::Director* director = engine::Director::getInstance();
+    game.harness.stepFrames(3);
+    unsigned long framesBefore = director->getTotalFrames();
+
+    audio->clear();
+    game.harness.enterBackground();
+    game.harness.stepFrames(10);
+    EXPECT_EQ(director->getTotalFrames(), framesBefore) << "no frame runs in the background";
+    EXPECT_EQ(audio->lines(), std::vector<std::string>{"pauseMusic"});
+
+    audio->clear();
+    game.harness.enterForeground();
+    game.harness.stepFrames(2);
+    EXPECT_EQ(director->getTotalFrames(), framesBefore + 2);
+    EXPECT_EQ(audio->lines(), std::vector<std::string>{"resumeMusic"});
+    EXPECT_EQ(engine::AudioEngine::getBackgroundMusicPath(), "music/bg_menustart.mp3");
+}
+
+TEST(Startup, ASeededRunDrawsTheSameRandomNumbers) {
+    auto drawsAfterLaunch = [](long seed) {
+        TempDir dir;
+        GameLaunch game(dir.path(), {VANTOR_TEST_ASSETS}, seed);
+        EXPECT_TRUE(game.launch());
+        game.harness.stepFrames(5);
+        return std::vector<long>{engine::random::next31(), engine::random::next31()};
+    };
+    EXPECT_EQ(drawsAfterLaunch(7), drawsAfterLaunch(7));
+    EXPECT_NE(drawsAfterLaunch(7), drawsAfterLaunch(8));
 }
