@@ -295,7 +295,7 @@ PointArray* squarePath() {
     return PointArray::create({Vec2(0, 0), Vec2(100, 0), Vec2(100, 100), Vec2(0, 100)});
 }
 
-TEST(CardinalSpline, TensionZeroPassesThroughEveryPointAtTheSegmentBoundaries) {
+TEST_F(ActionsTest, CardinalSplineWithTensionZeroPassesThroughEveryPoint) {
     PointArray* points = squarePath();
     for (std::size_t k = 0; k < points->count(); ++k) {
         const float t = static_cast<float>(k) / 3.0f;
