@@ -31,7 +31,9 @@ int copyFile(const void* data, std::size_t length, const std::string& path) {
     return 1;
 }
 
-AppDelegate::~AppDelegate() { localStorageFree(); }
+AppDelegate::~AppDelegate() {
+    localStorageFree();
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     _report = StartupReport();

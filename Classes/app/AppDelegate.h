@@ -12,12 +12,12 @@ int copyFile(const void* data, std::size_t length, const std::string& path);
 
 /// What the last start-up did; the desktop host prints it and tests read it.
 struct StartupReport {
-    bool seedCopied = false;   // the seed data base was copied into the writable directory
-    bool seedMissing = false;  // no seed asset to copy
-    bool copyFailed = false;   // the copy was tried and failed
-    bool presetRan = false;    // first-run preset
-    bool resetRan = false;     // full profile reset
-    std::string dataBasePath;  // where the store was opened
+    bool seedCopied = false;  // the seed data base was copied into the writable directory
+    bool seedMissing = false; // no seed asset to copy
+    bool copyFailed = false;  // the copy was tried and failed
+    bool presetRan = false;   // first-run preset
+    bool resetRan = false;    // full profile reset
+    std::string dataBasePath; // where the store was opened
 };
 
 /// The game's application object: the start-up sequence and the background/foreground

@@ -10,7 +10,9 @@ Scene* ShanPingLayer::createScene() {
     return scene;
 }
 
-ShanPingLayer* ShanPingLayer::create() { return createAutoreleased<ShanPingLayer>(); }
+ShanPingLayer* ShanPingLayer::create() {
+    return createAutoreleased<ShanPingLayer>();
+}
 
 bool ShanPingLayer::init() {
     if (!Layer::init()) {

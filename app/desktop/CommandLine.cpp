@@ -91,7 +91,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             if (!parseLong(value, seed) || seed < 0) {
-                error = "--seed needs a whole number of 0 or more, not '" + std::string(value) + "'";
+                error =
+                    "--seed needs a whole number of 0 or more, not '" + std::string(value) + "'";
                 return false;
             }
             out.seed = seed;

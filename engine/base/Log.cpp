@@ -17,7 +17,9 @@ LogSink& sink() {
 }
 } // namespace
 
-void setLogSink(LogSink newSink) { sink() = std::move(newSink); }
+void setLogSink(LogSink newSink) {
+    sink() = std::move(newSink);
+}
 
 void log(const char* format, ...) {
     va_list args;

@@ -6,8 +6,12 @@ namespace engine {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-inline float degreesToRadians(float degrees) { return degrees * kPi / 180.0f; }
-inline float radiansToDegrees(float radians) { return radians * 180.0f / kPi; }
+inline float degreesToRadians(float degrees) {
+    return degrees * kPi / 180.0f;
+}
+inline float radiansToDegrees(float radians) {
+    return radians * 180.0f / kPi;
+}
 
 struct Vec2 {
     float x = 0, y = 0;

@@ -11,9 +11,13 @@ namespace {
 std::atomic<std::size_t> gLiveRefs{0};
 }
 
-Ref::Ref() { ++gLiveRefs; }
+Ref::Ref() {
+    ++gLiveRefs;
+}
 
-Ref::~Ref() { --gLiveRefs; }
+Ref::~Ref() {
+    --gLiveRefs;
+}
 
 void Ref::retain() {
     assert(_referenceCount > 0 && "retain of a deleted object");
@@ -32,14 +36,18 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-std::size_t Ref::liveCount() { return gLiveRefs.load(); }
+std::size_t Ref::liveCount() {
+    return gLiveRefs.load();
+}
 
 AutoreleasePool& AutoreleasePool::getInstance() {
     static AutoreleasePool pool;
     return pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    _objects.push_back(object);
+}
 
 void AutoreleasePool::clear() {
     if (_clearing) {

@@ -18,7 +18,9 @@ double Clock::now() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-int64_t Clock::nowSeconds() { return static_cast<int64_t>(now()); }
+int64_t Clock::nowSeconds() {
+    return static_cast<int64_t>(now());
+}
 
 std::tm Clock::localTime() {
     std::time_t t = static_cast<std::time_t>(nowSeconds());
@@ -32,9 +34,13 @@ void Clock::useFixed(double epochSeconds) {
     gFixedNow = epochSeconds;
 }
 
-void Clock::useSystem() { gFixed = false; }
+void Clock::useSystem() {
+    gFixed = false;
+}
 
-bool Clock::isFixed() { return gFixed; }
+bool Clock::isFixed() {
+    return gFixed;
+}
 
 void Clock::advance(double seconds) {
     if (gFixed) {
@@ -42,6 +48,8 @@ void Clock::advance(double seconds) {
     }
 }
 
-double Clock::replayEpoch(long seed) { return kReplayBase + static_cast<double>(seed); }
+double Clock::replayEpoch(long seed) {
+    return kReplayBase + static_cast<double>(seed);
+}
 
 } // namespace engine

@@ -7,8 +7,9 @@ namespace engine {
 
 /// The persistent user-defaults store: a small key-value file "UserDefault.xml" in the
 /// writable directory. Every change is written at once (through a temporary file and a
-/// rename), so nothing set is lost when the process ends; `flush` writes again on request. A file that cannot be parsed is logged, kept aside as
-/// "UserDefault.xml.broken" and replaced by an empty store.
+/// rename), so nothing set is lost when the process ends; `flush` writes again on request. A file
+/// that cannot be parsed is logged, kept aside as "UserDefault.xml.broken" and replaced by an empty
+/// store.
 class UserDefault {
 public:
     /// Loads the file of the current writable directory on first use.

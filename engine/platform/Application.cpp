@@ -4,7 +4,9 @@ namespace engine {
 
 Application* Application::sInstance = nullptr;
 
-Application::Application() { sInstance = this; }
+Application::Application() {
+    sInstance = this;
+}
 
 Application::~Application() {
     if (sInstance == this) {
@@ -12,6 +14,8 @@ Application::~Application() {
     }
 }
 
-Application* Application::getInstance() { return sInstance; }
+Application* Application::getInstance() {
+    return sInstance;
+}
 
 } // namespace engine

@@ -29,9 +29,13 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     updateViewport();
 }
 
-Size GLView::getVisibleSize() const { return _designSize; }
+Size GLView::getVisibleSize() const {
+    return _designSize;
+}
 
-Vec2 GLView::getVisibleOrigin() const { return Vec2::ZERO; }
+Vec2 GLView::getVisibleOrigin() const {
+    return Vec2::ZERO;
+}
 
 void GLView::updateViewport() {
     if (_designSize.width <= 0 || _designSize.height <= 0 || _frameSize.width <= 0 ||

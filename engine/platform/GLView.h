@@ -17,7 +17,8 @@ enum class ResolutionPolicy {
 class GLView : public Ref {
 public:
     /// A view with a frame of `rect` (the size is what counts) and a zoom for desktop windows.
-    static GLView* createWithRect(const std::string& name, const Rect& rect, float frameZoom = 1.0f);
+    static GLView* createWithRect(const std::string& name, const Rect& rect,
+                                  float frameZoom = 1.0f);
 
     const std::string& getViewName() const { return _name; }
     void setFrameSize(float width, float height);

@@ -17,9 +17,12 @@
 
 namespace engine {
 
-HeadlessHost::HeadlessHost(Application& app, Config config) : _app(app), _config(std::move(config)) {}
+HeadlessHost::HeadlessHost(Application& app, Config config)
+    : _app(app), _config(std::move(config)) {}
 
-HeadlessHost::~HeadlessHost() { shutdown(); }
+HeadlessHost::~HeadlessHost() {
+    shutdown();
+}
 
 bool HeadlessHost::launch() {
     FileUtils* files = FileUtils::getInstance();
@@ -37,8 +40,8 @@ bool HeadlessHost::launch() {
     }
 
     Director* director = Director::getInstance();
-    director->setOpenGLView(GLView::createWithRect("Vantor", Rect(0, 0, _config.frameSize.width,
-                                                                  _config.frameSize.height)));
+    director->setOpenGLView(GLView::createWithRect(
+        "Vantor", Rect(0, 0, _config.frameSize.width, _config.frameSize.height)));
     _launched = _app.applicationDidFinishLaunching();
     return _launched;
 }
@@ -74,9 +77,13 @@ void HeadlessHost::tap(const Vec2& point, int id) {
     touchEnded(point, id);
 }
 
-void HeadlessHost::enterBackground() { _app.applicationDidEnterBackground(); }
+void HeadlessHost::enterBackground() {
+    _app.applicationDidEnterBackground();
+}
 
-void HeadlessHost::enterForeground() { _app.applicationWillEnterForeground(); }
+void HeadlessHost::enterForeground() {
+    _app.applicationWillEnterForeground();
+}
 
 void HeadlessHost::shutdown() {
     if (_shutDown) {

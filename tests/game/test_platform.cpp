@@ -10,6 +10,8 @@
 #include "platform/zrAnalysisForAndroid.h"
 #include "support/TempDir.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,26 +20,11 @@
 #include <string>
 #include <vector>
 
+using testsupport::LogCapture;
+
 namespace {
 
 using testsupport::TempDir;
-
-class LogLines {
-public:
-    LogLines() {
-        engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogLines() { engine::setLogSink(nullptr); }
-    bool contains(const std::string& text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-};
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
@@ -131,7 +118,7 @@ TEST_F(DesktopBridgeTest, MusicSettingFromFlagThenFileThenOn) {
         if (c.flag) {
             DesktopHostBridge::setMusicOverride(*c.flag);
         }
-        LogLines log;
+        LogCapture log;
         EXPECT_EQ(PlatformInfo::isMusicEnabled(), c.expected);
         if (c.logged) {
             EXPECT_TRUE(log.contains(c.logged)) << ::testing::PrintToString(log.lines);
@@ -204,7 +191,7 @@ TEST_F(DesktopBridgeTest, MissingMachineFilesGiveEmptyFacts) {
 TEST_F(DesktopBridgeTest, GetJavaStringLogsEachAnswerWithIdentifiersMasked) {
     HostBridge::install(std::make_shared<DesktopHostBridge>(
         machineFiles("0123456789abcdef0123456789abcdef\n", "Europe/Berlin\n")));
-    LogLines log;
+    LogCapture log;
     EXPECT_EQ(zrAnalysisForAndroid::getJavaString("getPackageName"), "com.larkmoor.vantor");
     EXPECT_EQ(zrAnalysisForAndroid::getJavaString("getDeviceID"),
               "0123456789abcdef0123456789abcdef");
@@ -218,7 +205,7 @@ TEST_F(DesktopBridgeTest, GetJavaStringLogsEachAnswerWithIdentifiersMasked) {
 
 TEST_F(DesktopBridgeTest, AShortDeviceIdIsMaskedWhole) {
     HostBridge::install(std::make_shared<DesktopHostBridge>(machineFiles("abcd\n", "")));
-    LogLines log;
+    LogCapture log;
     EXPECT_EQ(zrAnalysisForAndroid::getJavaString("getDeviceID"), "abcd");
     EXPECT_EQ(log.lines, std::vector<std::string>{"getDeviceID:****"});
 }

@@ -8,11 +8,13 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
-#include "base/Random.h"
 #include "base/Log.h"
+#include "base/Random.h"
 #include "core/Director.h"
 #include "platform/GLView.h"
 #include "scene/Scene.h"
+
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -22,6 +24,8 @@
 #include <unistd.h>
 
 using testsupport::TempDir;
+
+using testsupport::LogCapture;
 
 namespace {
 
@@ -51,22 +55,6 @@ void writeRow(const std::string& path, const std::string& key, const std::string
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 }
-
-struct LogCapture {
-    LogCapture() {
-        engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-    bool contains(const std::string& text) const {
-        for (const auto& line : lines) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-};
 
 } // namespace
 
@@ -104,7 +92,8 @@ TEST(Startup, FirstLaunchCopiesTheSeedAndResetsTheProfile) {
     // The seed's level list survives the reset with its numbers; only stars and passes clear.
     const std::string& list = rows["level_renwuList_info"];
     EXPECT_EQ(list.rfind("[{\"Ispassed\":\"0\",\"Level\":\"1\",\"Star\":\"0\"}", 0), 0u) << list;
-    EXPECT_NE(list.find("{\"Ispassed\":\"0\",\"Level\":\"60\",\"Star\":\"0\"}]"), std::string::npos);
+    EXPECT_NE(list.find("{\"Ispassed\":\"0\",\"Level\":\"60\",\"Star\":\"0\"}]"),
+              std::string::npos);
     EXPECT_EQ(rows.count(""), 0u) << "nothing is stored under the empty key";
 }
 

@@ -6,6 +6,8 @@
 
 #include "base/Log.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -18,17 +20,9 @@
 
 using testsupport::TempDir;
 
-namespace {
+using testsupport::LogCapture;
 
-// Every log line written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-    std::vector<std::string> lines;
-};
+namespace {
 
 // Rows of the data table, read through a second connection of our own.
 int countRows(const std::string& path) {

@@ -8,6 +8,8 @@
 #include "platform/jni/JniHostBridge.h"
 #include "platform/zrAnalysisForAndroid.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,26 +17,11 @@
 #include <thread>
 #include <vector>
 
+using testsupport::LogCapture;
+
 namespace {
 
 const char* const kActivity = "com/larkmoor/vantor/VantorActivity";
-
-class LogLines {
-public:
-    LogLines() {
-        engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogLines() { engine::setLogSink(nullptr); }
-    bool contains(const std::string& line) const {
-        for (const std::string& logged : lines) {
-            if (logged == line) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-};
 
 class JniHostBridgeTest : public ::testing::Test {
 protected:
@@ -74,10 +61,10 @@ TEST_F(JniHostBridgeTest, ExitGameCallsTheActivityOnce) {
 TEST_F(JniHostBridgeTest, ASettingThatThrowsMeansMusicOn) {
     JvmEnvironment::setStaticBoolean(kActivity, "musicEnabled", false);
     JvmEnvironment::setStaticBoolean(kActivity, "throwFromIsMusicEnabled", true);
-    LogLines log;
+    LogCapture log;
     EXPECT_TRUE(PlatformInfo::isMusicEnabled());
     EXPECT_EQ(calls("isMusicEnabledCalls"), 1);
-    EXPECT_TRUE(log.contains("JNI: isMusicEnabled threw an exception"));
+    EXPECT_TRUE(log.hasLine("JNI: isMusicEnabled threw an exception"));
 }
 
 struct DeviceFact {
@@ -107,7 +94,7 @@ TEST_F(JniHostBridgeTest, EveryDeviceFactArrivesAsUtf8AndIsLogged) {
     };
     for (const DeviceFact& fact : facts) {
         SCOPED_TRACE(fact.method);
-        LogLines log;
+        LogCapture log;
         EXPECT_EQ(zrAnalysisForAndroid::getJavaString(fact.method), fact.value);
         EXPECT_EQ(log.lines,
                   std::vector<std::string>{std::string(fact.method) + ":" + fact.logged});
@@ -128,29 +115,29 @@ TEST_F(JniHostBridgeTest, OddAnswersGiveTextNotFaults) {
         EXPECT_EQ(zrAnalysisForAndroid::getJavaString(answer.method), answer.value);
         EXPECT_FALSE(JvmEnvironment::env()->ExceptionCheck());
     }
-    LogLines log;
+    LogCapture log;
     zrAnalysisForAndroid::getJavaString("getBroken");
-    EXPECT_TRUE(log.contains("JNI: getBroken threw an exception"));
-    EXPECT_TRUE(log.contains("getBroken:"));
+    EXPECT_TRUE(log.hasLine("JNI: getBroken threw an exception"));
+    EXPECT_TRUE(log.hasLine("getBroken:"));
 }
 
 TEST_F(JniHostBridgeTest, AnUnknownFactIsEmptyAndTheLookupIsLogged) {
-    LogLines log;
+    LogCapture log;
     EXPECT_EQ(zrAnalysisForAndroid::getJavaString("getFavouriteColour"), "");
-    EXPECT_TRUE(log.contains("JNI: static method com/larkmoor/DeviceUtil/AnalysisUtil."
-                             "getFavouriteColour()Ljava/lang/String; not found"));
-    EXPECT_TRUE(log.contains("getFavouriteColour:"));
+    EXPECT_TRUE(log.hasLine("JNI: static method com/larkmoor/DeviceUtil/AnalysisUtil."
+                            "getFavouriteColour()Ljava/lang/String; not found"));
+    EXPECT_TRUE(log.hasLine("getFavouriteColour:"));
 }
 
 TEST_F(JniHostBridgeTest, MissingClassesGiveTheDefaults) {
     HostBridge::install(std::make_shared<JniHostBridge>("com/larkmoor/vantor/NoSuchActivity",
                                                         "com/larkmoor/NoSuchUtil"));
-    LogLines log;
+    LogCapture log;
     EXPECT_TRUE(PlatformInfo::isMusicEnabled());
     PlatformInfo::exitGame();
     EXPECT_EQ(zrAnalysisForAndroid::getJavaString("getDeviceID"), "");
-    EXPECT_TRUE(log.contains("JNI: class com/larkmoor/vantor/NoSuchActivity not found"));
-    EXPECT_TRUE(log.contains("JNI: class com/larkmoor/NoSuchUtil not found"));
+    EXPECT_TRUE(log.hasLine("JNI: class com/larkmoor/vantor/NoSuchActivity not found"));
+    EXPECT_TRUE(log.hasLine("JNI: class com/larkmoor/NoSuchUtil not found"));
     // The real activity was not reached instead.
     EXPECT_EQ(calls("isMusicEnabledCalls"), 0);
     EXPECT_EQ(calls("exitGameCalls"), 0);

@@ -9,32 +9,19 @@
 #include "platform/jni/JniHostBridge.h"
 #include "platform/zrAnalysisForAndroid.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+using testsupport::LogCapture;
+
 namespace {
 
 const char* const kActivity = "com/larkmoor/vantor/VantorActivity";
-
-class LogLines {
-public:
-    LogLines() {
-        engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogLines() { engine::setLogSink(nullptr); }
-    bool contains(const std::string& line) const {
-        for (const std::string& logged : lines) {
-            if (logged == line) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-};
 
 class JniMissingMethodTest : public ::testing::Test {
 protected:
@@ -49,7 +36,7 @@ protected:
 };
 
 TEST_F(JniMissingMethodTest, MusicIsOnWhenTheActivityHasNoBooleanIsMusicEnabled) {
-    LogLines log;
+    LogCapture log;
     EXPECT_TRUE(PlatformInfo::isMusicEnabled());
     EXPECT_EQ(log.lines, std::vector<std::string>{"JNI: static method "
                                                   "com/larkmoor/vantor/VantorActivity."
@@ -59,7 +46,7 @@ TEST_F(JniMissingMethodTest, MusicIsOnWhenTheActivityHasNoBooleanIsMusicEnabled)
 }
 
 TEST_F(JniMissingMethodTest, ExitGameDoesNothingWhenTheActivityHasNone) {
-    LogLines log;
+    LogCapture log;
     PlatformInfo::exitGame();
     EXPECT_EQ(log.lines, std::vector<std::string>{"JNI: static method "
                                                   "com/larkmoor/vantor/VantorActivity."
@@ -77,7 +64,7 @@ TEST_F(JniMissingMethodTest, EveryDeviceFactIsEmpty) {
     };
     for (const char* method : methods) {
         SCOPED_TRACE(method);
-        LogLines log;
+        LogCapture log;
         EXPECT_EQ(zrAnalysisForAndroid::getJavaString(method), "");
         const std::vector<std::string> expected = {
             std::string("JNI: static method com/larkmoor/DeviceUtil/AnalysisUtil.") + method +
