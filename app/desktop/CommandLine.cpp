@@ -45,6 +45,10 @@ const char* commandLineUsage() {
            "  --assets DIR      the built asset folder\n"
            "  --seed N          fixed clock and random sequence, for a reproducible run\n"
            "  --mute            no music and no sound effects\n"
+           "  --screenshot FILE write a PNG of the last frame when the run ends\n"
+           "  --scene NAME      start at a screen by its class name (e.g. MainScene)\n"
+           "  --fps             show frames per second in a corner\n"
+           "  --script FILE     play an automation script (see docs/automation.md)\n"
            "  --help            this text\n";
 }
 
@@ -106,6 +110,20 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             out.assetsPath = value;
+        } else if (arg == "--fps") {
+            out.showFps = true;
+        } else if (arg == "--screenshot" || arg == "--scene" || arg == "--script") {
+            if (!needValue()) {
+                return false;
+            }
+            if (!*value) {
+                error = arg + " needs a non-empty value";
+                return false;
+            }
+            std::string& field = arg == "--screenshot" ? out.screenshotPath
+                                 : arg == "--scene"    ? out.sceneName
+                                                       : out.scriptPath;
+            field = value;
         } else {
             error = "unknown option '" + arg + "'";
             return false;

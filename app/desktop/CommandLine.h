@@ -17,6 +17,14 @@ struct CommandLine {
     std::optional<long> seed;
     bool mute = false;
     bool help = false;
+    /// Write a PNG of the last frame here when the run ends; empty: none.
+    std::string screenshotPath;
+    /// Start at this screen (a class name of the scene registry) instead of the loading screen.
+    std::string sceneName;
+    /// Show frames per second in a corner (and print the average at exit).
+    bool showFps = false;
+    /// An automation script to play (docs/automation.md); empty: none.
+    std::string scriptPath;
 };
 
 /// Parses `argv`. On a bad argument returns false and sets `error` to a one-line message.

@@ -1,34 +1,45 @@
-// The desktop host: parses the command line, then runs the game headless at a fixed step.
-// The window and the mouse arrive with the renderer; until then every run is headless.
+// The desktop host: parses the command line, then runs the game in a window (the mouse is the
+// finger) or headless at a fixed step, optionally playing an automation script.
 
 #include "CommandLine.h"
+#include "DesktopInput.h"
+#include "FpsOverlay.h"
+#include "SceneQuery.h"
+#include "Script.h"
+#include "ScriptRunner.h"
 
 #include "app/AppDelegate.h"
+#include "app/SceneRegistry.h"
 #include "platform/DesktopHostBridge.h"
 
+#include "audio/AudioEngine.h"
+#include "audio/SdlMixerAudioBackend.h"
 #include "core/Director.h"
+#include "core/FileUtils.h"
+#include "platform/GLView.h"
 #include "platform/HeadlessHost.h"
+#include "render/SdlRenderBackend.h"
 #include "scene/Scene.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
 
 constexpr float kDefaultHeadlessSeconds = 10.0f;
+constexpr int kWindowWidth = 450;
+constexpr int kWindowHeight = 800;
+// A longer real frame (a debugger stop, a window drag) is played as this much game time.
+constexpr double kMaxFrameSeconds = 0.1;
 
-std::string describeRunningScene() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) {
-        return "none";
-    }
-    for (engine::Node* child : scene->getChildren()) {
-        if (!child->getName().empty()) {
-            return child->getName();
-        }
-    }
-    return "unnamed";
-}
+enum ExitCode { EXIT_OK = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
 
 void printStartup(const StartupReport& report) {
     std::printf("vantor: data base %s", report.dataBasePath.c_str());
@@ -44,6 +55,226 @@ void printStartup(const StartupReport& report) {
                 report.presetRan ? "ran" : "not needed", report.resetRan ? "ran" : "not needed");
 }
 
+bool loadScript(const std::string& path, Script& script) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "vantor: cannot read the script %s\n", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<ScriptError> errors = parseScript(text.str(), path, script);
+    for (const ScriptError& e : errors) {
+        std::fprintf(stderr, "%s: %s\n", scriptLocation(path, e.line).c_str(), e.message.c_str());
+    }
+    return errors.empty();
+}
+
+bool scriptTakesScreenshots(const Script& script) {
+    return std::any_of(script.commands.begin(), script.commands.end(), [](const ScriptCommand& c) {
+        return c.kind == ScriptCommand::Kind::Screenshot;
+    });
+}
+
+/// Everything one run needs besides the application: the frames' backend, the script.
+struct Run {
+    const CommandLine& args;
+    std::shared_ptr<engine::SdlRenderBackend> frames; // null: nothing drawn
+    std::shared_ptr<FpsOverlay> fps;
+    std::optional<ScriptRunner> script;
+
+    void installBackend() {
+        std::shared_ptr<engine::RenderBackend> backend = frames;
+        if (args.showFps) {
+            fps = std::make_shared<FpsOverlay>(frames);
+            backend = fps;
+        }
+        engine::Director::getInstance()->setRenderBackend(backend);
+    }
+
+    ScriptRunner::Screenshot screenshotter() {
+        return [this](const std::string& path, std::string& error) {
+            if (!frames) {
+                error = "this run draws no frames";
+                return false;
+            }
+            if (!frames->saveScreenshot(path)) {
+                error = "could not write " + path;
+                return false;
+            }
+            std::printf("vantor: screenshot %s\n", path.c_str());
+            return true;
+        };
+    }
+
+    /// After each frame (`elapsed`: its game time): plays the script on. False when the run
+    /// should end.
+    bool scriptStep(float elapsed, int& exitCode) {
+        if (!script) {
+            return true;
+        }
+        switch (script->advance(elapsed)) {
+        case ScriptRunner::Status::Running:
+            return true;
+        case ScriptRunner::Status::Failed:
+            std::fprintf(stderr, "%s\n", script->failure().c_str());
+            exitCode = EXIT_FAILED;
+            return false;
+        case ScriptRunner::Status::Quit:
+            return false;
+        case ScriptRunner::Status::Finished:
+            std::printf("vantor: script finished\n");
+            script.reset();
+            // Headless runs end with their script; a window stays open for the player.
+            return !args.headless;
+        }
+        return true;
+    }
+
+    /// After the loop: a script cut short by the end of the run (its frame or time limit, or the
+    /// game quitting) fails, unless all that was left was its `quit`.
+    void reportUnfinishedScript(const std::string& fileName, int& exitCode) const {
+        if (!script || script->status() != ScriptRunner::Status::Running) {
+            return;
+        }
+        const ScriptCommand* next = script->current();
+        if (next && next->kind != ScriptCommand::Kind::Quit) {
+            std::fprintf(stderr, "%s: %s: the run ended before this line was done\n",
+                         scriptLocation(fileName, next->line).c_str(), next->text.c_str());
+            exitCode = EXIT_FAILED;
+        }
+    }
+};
+
+std::string runningScreen() {
+    return scenequery::screenClass(engine::Director::getInstance()->getRunningScene());
+}
+
+/// Headless: fixed 1/60 s steps, as long as --frames / --seconds say, or the script lasts.
+int runHeadless(Run& run, engine::HeadlessHost& host) {
+    const CommandLine& args = run.args;
+    const float step = host.config().frameInterval;
+    long limit = -1; // frames; -1: until the script ends
+    if (args.frames > 0) {
+        limit = args.frames;
+    } else if (args.seconds > 0) {
+        limit = std::lround(args.seconds / step);
+    } else if (!run.script) {
+        limit = std::lround(kDefaultHeadlessSeconds / step);
+    }
+    int exitCode = EXIT_OK;
+    engine::Director* director = engine::Director::getInstance();
+    // The script starts once the first frame has put the first screen on stage.
+    while (!director->isEndRequested()) {
+        if (limit >= 0 && host.framesStepped() >= limit) {
+            break;
+        }
+        host.stepFrames(1);
+        if (!run.scriptStep(step, exitCode)) {
+            break;
+        }
+    }
+    std::printf("vantor: ran %d frames (%.2f s of game time); running scene: %s\n",
+                host.framesStepped(), host.framesStepped() * step, runningScreen().c_str());
+    return exitCode;
+}
+
+/// The window: real frame time (capped), paced at the director's animation interval.
+int runWindow(Run& run, AppDelegate& app) {
+    DesktopInput input(app);
+    engine::Director* director = engine::Director::getInstance();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    int exitCode = EXIT_OK;
+    long frames = 0;
+    double gameSeconds = 0;
+    Uint64 beat = last; // when the next frame is due
+    while (!director->isEndRequested()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            input.handle(event);
+        }
+        if (director->isEndRequested()) {
+            break;
+        }
+        if (input.isInBackground() || !director->isAnimating()) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = beat = SDL_GetPerformanceCounter();
+            continue;
+        }
+        if ((run.args.frames > 0 && frames >= run.args.frames) ||
+            (run.args.seconds > 0 && gameSeconds >= run.args.seconds)) {
+            break;
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = std::min((now - last) / frequency, kMaxFrameSeconds);
+        last = now;
+        director->mainLoop(static_cast<float>(dt));
+        gameSeconds += dt;
+        ++frames;
+        if (!run.scriptStep(static_cast<float>(dt), exitCode)) {
+            break;
+        }
+
+        // Frames on a fixed beat: oversleeping one frame shortens the next wait instead of
+        // slowing the game down; a run more than a frame behind starts a new beat.
+        const double interval = director->getAnimationInterval();
+        beat += static_cast<Uint64>(interval * frequency);
+        const Uint64 after = SDL_GetPerformanceCounter();
+        if (after < beat) {
+            SDL_Delay(static_cast<Uint32>((beat - after) / frequency * 1000.0));
+        } else if ((after - beat) / frequency > interval) {
+            beat = after;
+        }
+    }
+    std::printf("vantor: ran %ld frames (%.2f s); running scene: %s\n", frames, gameSeconds,
+                runningScreen().c_str());
+    return exitCode;
+}
+
+/// Launches the game, starts the asked-for screen, runs it and writes the final screenshot.
+int play(Run& run, engine::HeadlessHost& host, AppDelegate& app, SDL_Window* window) {
+    const CommandLine& args = run.args;
+    if (!host.launch()) {
+        std::fprintf(stderr, "vantor: start-up failed\n");
+        return EXIT_FAILED;
+    }
+    printStartup(app.getStartupReport());
+    engine::Director* director = engine::Director::getInstance();
+    if (window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        director->getOpenGLView()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    }
+    if (!args.sceneName.empty()) {
+        engine::Scene* scene = SceneRegistry::getInstance().createScene(args.sceneName);
+        if (!scene) {
+            std::fprintf(stderr, "vantor: the screen %s could not be built\n",
+                         args.sceneName.c_str());
+            return EXIT_FAILED;
+        }
+        director->replaceScene(scene);
+    }
+    run.installBackend();
+
+    int exitCode = window ? runWindow(run, app) : runHeadless(run, host);
+    run.reportUnfinishedScript(args.scriptPath, exitCode);
+
+    if (!args.screenshotPath.empty()) {
+        if (run.frames && run.frames->saveScreenshot(args.screenshotPath)) {
+            std::printf("vantor: screenshot %s\n", args.screenshotPath.c_str());
+        } else {
+            std::fprintf(stderr, "vantor: could not write the screenshot %s\n",
+                         args.screenshotPath.c_str());
+            exitCode = EXIT_FAILED;
+        }
+    }
+    if (run.fps) {
+        std::printf("vantor: %s\n", run.fps->summary().c_str());
+    }
+    return exitCode;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -51,14 +282,25 @@ int main(int argc, char** argv) {
     std::string error;
     if (!parseCommandLine(argc, argv, args, error)) {
         std::fprintf(stderr, "vantor: %s\n%s", error.c_str(), commandLineUsage());
-        return 2;
+        return EXIT_USAGE;
     }
     if (args.help) {
         std::fputs(commandLineUsage(), stdout);
-        return 0;
+        return EXIT_OK;
     }
-    if (!args.headless) {
-        std::printf("vantor: this build has no window yet; running headless\n");
+    registerGameScenes();
+    if (!args.sceneName.empty() && !SceneRegistry::getInstance().hasScene(args.sceneName)) {
+        std::string known;
+        for (const std::string& name : SceneRegistry::getInstance().names()) {
+            known += " " + name;
+        }
+        std::fprintf(stderr, "vantor: no screen named '%s'; known:%s\n", args.sceneName.c_str(),
+                     known.c_str());
+        return EXIT_USAGE;
+    }
+    Script script;
+    if (!args.scriptPath.empty() && !loadScript(args.scriptPath, script)) {
+        return EXIT_USAGE;
     }
 
     if (args.mute) {
@@ -74,27 +316,65 @@ int main(int argc, char** argv) {
                                                  : args.assetsPath};
     config.fixedClock = args.seed.has_value();
     config.seed = args.seed.value_or(0);
+    config.frameSize = engine::Size(kWindowWidth, kWindowHeight);
+
+    // The window comes first so that a machine without a display can fall back to headless.
+    SDL_Window* window = nullptr;
+    if (!args.headless) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "vantor: no display (%s); running headless\n", SDL_GetError());
+            args.headless = true;
+        } else {
+            window = SDL_CreateWindow("Vantor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      kWindowWidth, kWindowHeight, SDL_WINDOW_RESIZABLE);
+            if (!window) {
+                std::fprintf(stderr, "vantor: cannot open a window (%s); running headless\n",
+                             SDL_GetError());
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                args.headless = true;
+            }
+        }
+    }
+
+    Run run{args, nullptr, nullptr, std::nullopt};
+    if (window) {
+        run.frames = engine::SdlRenderBackend::createForWindow(window, false);
+        if (!run.frames) {
+            std::fprintf(stderr, "vantor: cannot draw into the window\n");
+        }
+    } else if (!args.screenshotPath.empty() || scriptTakesScreenshots(script) || args.showFps) {
+        run.frames = engine::SdlRenderBackend::createOffscreen(kWindowWidth, kWindowHeight);
+        if (!run.frames) {
+            std::fprintf(stderr, "vantor: cannot make the offscreen surface\n");
+        }
+    }
+    if (!args.scriptPath.empty()) {
+        run.script.emplace(std::move(script), run.screenshotter());
+    }
+
+    // Started before the launch, so that the loading screen's first cue already sounds.
+    if (!args.mute) {
+        engine::AudioEngine::setBackend(engine::SdlMixerAudioBackend::open(args.headless));
+    }
 
     AppDelegate app;
-    engine::HeadlessHost host(app, config);
-    if (!host.launch()) {
-        std::fprintf(stderr, "vantor: start-up failed\n");
-        return 1;
+    int exitCode = EXIT_OK;
+    {
+        engine::HeadlessHost host(app, config);
+        exitCode = play(run, host, app, window);
+        bool quit = engine::Director::getInstance()->isEndRequested();
+        // The backends go before the window they draw into.
+        engine::Director::getInstance()->setRenderBackend(nullptr);
+        run.fps.reset();
+        run.frames.reset();
+        host.shutdown();
+        if (quit) {
+            std::printf("vantor: the game asked to quit\n");
+        }
     }
-    printStartup(app.getStartupReport());
-
-    if (args.frames > 0) {
-        host.stepFrames(args.frames);
-    } else {
-        host.stepSeconds(args.seconds > 0 ? args.seconds : kDefaultHeadlessSeconds);
+    if (window) {
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    std::printf("vantor: ran %d frames (%.2f s of game time); running scene: %s\n",
-                host.framesStepped(), host.framesStepped() * config.frameInterval,
-                describeRunningScene().c_str());
-    bool quit = engine::Director::getInstance()->isEndRequested();
-    host.shutdown();
-    if (quit) {
-        std::printf("vantor: the game asked to quit\n");
-    }
-    return 0;
+    return exitCode;
 }

@@ -7,7 +7,11 @@
 #include "core/EventDispatcher.h"
 #include "core/Scheduler.h"
 #include "platform/GLView.h"
+#include "render/RenderBackend.h"
+#include "render/Renderer.h"
 #include "scene/Scene.h"
+#include "scene/SpriteFrameCache.h"
+#include "scene/TextureCache.h"
 #include "scene/TransitionScene.h"
 
 #include <cmath>
@@ -45,6 +49,9 @@ Director* Director::getExistingInstance() {
 
 void Director::destroyInstance() {
     if (!gInstance) {
+        // The caches may have been used without a director (tools, tests).
+        SpriteFrameCache::destroyInstance();
+        TextureCache::destroyInstance();
         return;
     }
     // The instance stays reachable while the scenes and services go, so that node destructors
@@ -55,7 +62,7 @@ void Director::destroyInstance() {
     director->release();
 }
 
-Director::Director() {
+Director::Director() : _renderer(new Renderer()) {
     _scheduler = new Scheduler();
     _actionManager = new ActionManager();
     _eventDispatcher = new EventDispatcher();
@@ -86,6 +93,15 @@ void Director::shutdown() {
         running->cleanup();
         running->release();
     }
+    drainPool();
+    // Frames and textures go while the scheduler still exists: the loader's queued callbacks
+    // are dropped with it.
+    _backend.reset();
+    if (_renderer) {
+        _renderer->clear();
+    }
+    SpriteFrameCache::destroyInstance();
+    TextureCache::destroyInstance();
     drainPool();
 
     if (_scheduler) {
@@ -208,12 +224,26 @@ void Director::mainLoop(float dt) {
     _scheduler->update(dt);
     ++_totalFrames;
     if (_runningScene) {
-        _runningScene->visit();
-        if (_frameDrawer) {
-            _frameDrawer(_runningScene);
-        }
+        drawScene();
     }
     AutoreleasePool::getInstance().clear();
+}
+
+void Director::drawScene() {
+    Renderer& renderer = *_renderer;
+    renderer.clear();
+    const Size design = getWinSize();
+    // Without a view the world is taken as design coordinates.
+    renderer.setViewProjection(design.width > 0 && design.height > 0
+                                   ? Renderer::designFromClip(getProjectionMatrix(), design)
+                                   : Mat4::identity());
+    _runningScene->visit(renderer);
+    if (_backend) {
+        _backend->render(renderer);
+    }
+    if (_frameDrawer) {
+        _frameDrawer(_runningScene);
+    }
 }
 
 void Director::setOpenGLView(GLView* view) {

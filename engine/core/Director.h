@@ -4,6 +4,7 @@
 #include "base/Ref.h"
 
 #include <functional>
+#include <memory>
 
 namespace engine {
 
@@ -13,6 +14,8 @@ class TransitionScene;
 class ActionManager;
 class EventDispatcher;
 class GLView;
+class Renderer;
+class RenderBackend;
 
 /// The running scene and the frame.
 ///
@@ -85,8 +88,19 @@ public:
     ActionManager* getActionManager() const { return _actionManager; }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
 
-    /// Hook that draws a visited frame; set by the host's renderer (none in plain tests).
+    /// Hook called after the frame was drawn; set by hosts that want to see the frame (none in
+    /// plain tests).
     void setFrameDrawer(std::function<void(Scene*)> drawer) { _frameDrawer = std::move(drawer); }
+
+    /// The frame's command list: each frame it is cleared, given the view-projection (the
+    /// projection matrix, then clip space onto design coordinates) and filled by visiting the
+    /// running scene.
+    Renderer& getRenderer() { return *_renderer; }
+    /// Where frames go (an SDL window, an offscreen surface); null (the default) draws nothing,
+    /// visiting still runs. Hosts set it after creating their window and clear it before
+    /// closing it.
+    void setRenderBackend(std::shared_ptr<RenderBackend> backend) { _backend = std::move(backend); }
+    RenderBackend* getRenderBackend() const { return _backend.get(); }
 
 private:
     friend class TransitionScene;
@@ -94,6 +108,7 @@ private:
     Director();
     ~Director() override;
     void setNextScene();
+    void drawScene();
     /// Ends the scenes and releases the services; the destructor of the singleton's teardown.
     void shutdown();
     /// Called by a transition at its end: `scene` becomes the running scene at once and the
@@ -112,6 +127,8 @@ private:
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
     std::function<void(Scene*)> _frameDrawer;
+    std::unique_ptr<Renderer> _renderer;
+    std::shared_ptr<RenderBackend> _backend;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/HeadlessHost.h"
 
+#include "armature/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
@@ -90,6 +91,7 @@ void HeadlessHost::shutdown() {
         return;
     }
     _shutDown = true;
+    ArmatureDataManager::destroyInstance();
     Director::destroyInstance();
     NotificationCenter::destroyInstance();
     AudioEngine::end();

@@ -1,6 +1,7 @@
 #include "scene/LayerColor.h"
 
 #include "core/Director.h"
+#include "render/Renderer.h"
 
 namespace engine {
 
@@ -36,6 +37,25 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     setOpacity(color.a);
     setContentSize(Size(width, height));
     return true;
+}
+
+void LayerColor::draw(Renderer& renderer, const Mat4& transform) {
+    if (_displayedOpacity == 0 && _blend.src == BlendFactor::SRC_ALPHA) {
+        return;
+    }
+    const Mat4 designFromLocal = renderer.getViewProjection() * transform;
+    const float w = _contentSize.width;
+    const float h = _contentSize.height;
+    const Vec3 local[4] = {{0, 0, 0}, {w, 0, 0}, {0, h, 0}, {w, h, 0}};
+    Vertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 p = Renderer::projectPoint(designFromLocal, local[i]);
+        quad[i].x = p.x;
+        quad[i].y = p.y;
+        quad[i].z = p.z;
+        quad[i].color = getDisplayedColor4B();
+    }
+    renderer.addQuad(nullptr, _blend, quad);
 }
 
 } // namespace engine

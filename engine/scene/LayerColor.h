@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/RenderTypes.h"
 #include "scene/Layer.h"
 
 namespace engine {
@@ -20,8 +21,15 @@ public:
     /// The fill as drawn: displayed colour and displayed opacity.
     Color4B getDisplayedColor4B() const { return Color4B(_displayedColor, _displayedOpacity); }
 
+    void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
+    const BlendFunc& getBlendFunc() const { return _blend; }
+    /// One untextured quad over the content rectangle.
+    void draw(Renderer& renderer, const Mat4& transform) override;
+
 protected:
     LayerColor() = default;
+
+    BlendFunc _blend = BlendFunc::NORMAL;
     template <class T, class... Args> friend T* createAutoreleased(Args&&... args);
 };
 

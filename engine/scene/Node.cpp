@@ -482,7 +482,7 @@ void Node::setCascadeColorEnabled(bool enabled) {
 
 // --- drawing ---
 
-void Node::visit(const Mat4& parentTransform) {
+void Node::visit(Renderer& renderer, const Mat4& parentTransform) {
     if (!_visible) {
         return;
     }
@@ -491,15 +491,15 @@ void Node::visit(const Mat4& parentTransform) {
     // Indexed reads: a draw hook that edits the tree must not leave us on a stale iterator.
     std::size_t i = 0;
     for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) {
-        _children[i]->visit(world);
+        _children[i]->visit(renderer, world);
     }
-    draw(world);
+    draw(renderer, world);
     for (; i < _children.size(); ++i) {
-        _children[i]->visit(world);
+        _children[i]->visit(renderer, world);
     }
 }
 
-void Node::draw(const Mat4&) {}
+void Node::draw(Renderer&, const Mat4&) {}
 
 // --- lifecycle ---
 

@@ -15,6 +15,7 @@ class Action;
 class Scheduler;
 class ActionManager;
 class EventDispatcher;
+class Renderer;
 
 /// A node of the scene graph.
 ///
@@ -162,13 +163,14 @@ public:
     // --- drawing ---
     /// Walks the visible subtree in draw order: children with z < 0, the node itself (`draw`),
     /// then the other children, each in child order. `parentTransform` maps the parent's space
-    /// to the world. The director visits the running scene once per frame. A subclass that
-    /// overrides it adds `using Node::visit;` to keep the form without argument.
-    virtual void visit(const Mat4& parentTransform);
-    void visit() { visit(Mat4::identity()); }
-    /// Draws the node's own content; `transform` maps its space to the world. Plain nodes draw
-    /// nothing.
-    virtual void draw(const Mat4& transform);
+    /// to the world. The director visits the running scene into its renderer once per frame. A
+    /// subclass that overrides it adds `using Node::visit;` to keep the short form.
+    virtual void visit(Renderer& renderer, const Mat4& parentTransform);
+    void visit(Renderer& renderer) { visit(renderer, Mat4::identity()); }
+    /// Adds the node's own triangles to `renderer`; `transform` maps its space to the world
+    /// (`renderer.getViewProjection()` then maps the world to design coordinates). Plain nodes
+    /// draw nothing.
+    virtual void draw(Renderer& renderer, const Mat4& transform);
 
     // --- lifecycle ---
     virtual void onEnter();

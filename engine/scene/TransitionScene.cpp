@@ -130,15 +130,15 @@ void TransitionScene::cleanup() {
     }
 }
 
-void TransitionScene::visit(const Mat4& parentTransform) {
+void TransitionScene::visit(Renderer& renderer, const Mat4& parentTransform) {
     if (!isVisible()) {
         return;
     }
     Scene* onStage = _swapped ? _inScene : _outScene;
     if (onStage) {
-        onStage->visit(parentTransform);
+        onStage->visit(renderer, parentTransform);
     }
-    Scene::visit(parentTransform);
+    Scene::visit(renderer, parentTransform);
 }
 
 void TransitionScene::onProgress(float) {}

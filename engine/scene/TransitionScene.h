@@ -36,7 +36,7 @@ public:
     /// Visits the scene on stage (outgoing, then incoming), then the transition's own children
     /// on top.
     using Node::visit;
-    void visit(const Mat4& parentTransform) override;
+    void visit(Renderer& renderer, const Mat4& parentTransform) override;
 
 protected:
     TransitionScene() = default;

@@ -30,6 +30,19 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(cl.mute);
 }
 
+TEST(CommandLine, ReadsTheDevelopmentOptions) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(parse(
+        {"--screenshot", "out/title.png", "--scene", "MainScene", "--fps", "--script", "play.vts"},
+        cl, error))
+        << error;
+    EXPECT_EQ(cl.screenshotPath, "out/title.png");
+    EXPECT_EQ(cl.sceneName, "MainScene");
+    EXPECT_TRUE(cl.showFps);
+    EXPECT_EQ(cl.scriptPath, "play.vts");
+}
+
 TEST(CommandLine, DefaultsLeaveEverythingUnset) {
     CommandLine cl;
     std::string error;
@@ -54,6 +67,9 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
         {{"--seed", "-3"}, "--seed needs a whole number"},
         {{"--writable"}, "--writable needs a value"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--scene", ""}, "--scene needs a non-empty value"},
+        {{"--script", ""}, "--script needs a non-empty value"},
     };
     for (const Case& c : cases) {
         CommandLine cl;

@@ -6,6 +6,7 @@
 #include "base/RefPtr.h"
 #include "core/Director.h"
 #include "core/Scheduler.h"
+#include "render/Renderer.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 
@@ -566,7 +567,7 @@ public:
         node->autorelease();
         return node;
     }
-    void draw(const Mat4& transform) override {
+    void draw(engine::Renderer&, const Mat4& transform) override {
         Vec3 origin = transform.transformPoint(Vec3());
         _out->push_back(getName() + "@" + std::to_string(static_cast<int>(origin.x)));
     }
@@ -589,7 +590,8 @@ TEST_F(NodeTest, VisitDrawsVisibleNodesInDrawOrderWithWorldTransforms) {
     root->addChild(hidden, 0);
     hidden->addChild(DrawRecorder::create("underHidden", &drawn));
     hidden->setVisible(false);
-    root->visit();
+    engine::Renderer renderer;
+    root->visit(renderer);
     EXPECT_EQ(drawn, (std::vector<std::string>{"back@110", "root@100", "front@120"}));
 }
 

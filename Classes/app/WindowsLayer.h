@@ -1,0 +1,69 @@
+#pragma once
+
+#include "scene/Layer.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+namespace ui {
+class Button;
+class ImageView;
+class Text;
+class Widget;
+} // namespace ui
+} // namespace engine
+
+/// The modal message window: a text, an OK and a close button, over everything else while it
+/// is shown. Touches that miss its buttons are swallowed, so the screen below cannot be used.
+///
+///     auto* holder = engine::Layer::create();
+///     WindowsLayer* window = WindowsLayer::create(holder, [] { ... });
+///     window->setneirong(StringHelper::getInstance()->getString("ok_exitgame"));
+///     window->DoModal();
+///     runningScene->addChild(holder);
+class WindowsLayer : public engine::Layer {
+public:
+    using ConfirmAction = std::function<void()>;
+
+    /// `parent` (may be null: the running scene) receives the window in `DoModal`;
+    /// `confirmAction` (may be empty) runs when OK is pressed, before the window closes. Null
+    /// when the layout "WindowsUIXLayer/WindowsUIXLayer.json" cannot be loaded (logged).
+    static WindowsLayer* create(engine::Node* parent, ConfirmAction confirmAction);
+    bool init() override;
+    void onExit() override;
+
+    /// The message shown in "Label_neirong".
+    void setneirong(const std::string& text);
+    /// Enables the close button when `flag`; the button is hidden either way, so the window
+    /// can only be left with OK.
+    void setCloseBtnShow(bool flag);
+    /// Shows the picture `path` at (215, 150) inside "Image_bg" with the text "clubTips" (font
+    /// size 25) below it at (222, 230), in place of the message. A missing picture is logged and
+    /// left out; the text still comes.
+    void setWindowsImage(const std::string& path);
+    /// Shows the window: added to the parent (or the running scene), fading in over 0.5 s.
+    void DoModal();
+    /// Removes the window from its parent at once.
+    void HideModal();
+
+    /// Button handlers (a touch ended on the button).
+    void closeCallback();
+    void okCallback();
+
+    engine::ui::Widget* getRoot() const { return _root; }
+
+protected:
+    WindowsLayer(engine::Node* parent, ConfirmAction confirmAction);
+    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
+
+private:
+    engine::Node* _parent; // not retained: the parent outlives its window
+    ConfirmAction _confirmAction;
+    engine::ui::Widget* _root = nullptr;        // a child of the window
+    engine::ui::Button* _buttonClose = nullptr; // inside _root
+    engine::ui::Button* _buttonOk = nullptr;
+    engine::ui::Text* _labelNeirong = nullptr;
+    engine::ui::ImageView* _imageBg = nullptr;
+    bool _closing = false;
+};

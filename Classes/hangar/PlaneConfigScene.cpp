@@ -1,0 +1,70 @@
+#include "hangar/PlaneConfigScene.h"
+
+#include "app/LayerZR.h"
+#include "app/MainScene.h"
+#include "sound/SoundManager.h"
+
+#include "base/Log.h"
+#include "core/Director.h"
+#include "scene/Scene.h"
+#include "scene/TransitionFade.h"
+#include "ui/ActionManagerEx.h"
+#include "ui/Button.h"
+#include "ui/GUIReader.h"
+#include "ui/Helper.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kLayoutFile = "PlaneConfigUIXLayer/PlaneConfigUIXLayer.json";
+constexpr const char* kAnimationFile = "PlaneConfigUIXLayer.json";
+} // namespace
+
+Scene* PlaneConfigScene::createScene() {
+    Scene* scene = Scene::create();
+    if (PlaneConfigScene* layer = PlaneConfigScene::create()) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+PlaneConfigScene* PlaneConfigScene::create() {
+    return createAutoreleased<PlaneConfigScene>();
+}
+
+bool PlaneConfigScene::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    setName("PlaneConfigScene");
+    _root = ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutFile);
+    if (_root) {
+        addChild(_root);
+        auto* back = dynamic_cast<ui::Button*>(ui::Helper::seekWidgetByName(_root, "Button_back"));
+        if (back) {
+            back->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
+                if (type == ui::Widget::TouchEventType::ENDED) {
+                    Button_back_Callback();
+                }
+            });
+        } else {
+            log("PlaneConfigScene: %s has no Button_back", kLayoutFile);
+        }
+    }
+    addChild(LayerZR::create(), 9999);
+    return true;
+}
+
+void PlaneConfigScene::onExit() {
+    Layer::onExit();
+    ui::ActionManagerEx::getInstance()->releaseActions(kAnimationFile);
+}
+
+void PlaneConfigScene::Button_back_Callback() {
+    if (_leaving) {
+        return;
+    }
+    _leaving = true;
+    SoundManager::sharedSoundManager()->effect_click_play();
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MainScene::createScene()));
+}

@@ -1,0 +1,119 @@
+#include "DesktopInput.h"
+
+#include "platform/PlatformInfo.h"
+
+#include "core/BackKey.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "platform/Application.h"
+#include "platform/GLView.h"
+
+#include <SDL.h>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kFinger = 0;
+enum Phase { BEGAN, MOVED, ENDED, CANCELLED };
+
+} // namespace
+
+void DesktopInput::finger(int phase, int x, int y) {
+    Director* director = Director::getInstance();
+    GLView* view = director->getOpenGLView();
+    if (!view) {
+        return;
+    }
+    Vec2 point = view->frameToDesign(Vec2(static_cast<float>(x), static_cast<float>(y)));
+    EventDispatcher* events = director->getEventDispatcher();
+    switch (phase) {
+    case BEGAN:
+        events->dispatchTouchBegan(kFinger, point);
+        break;
+    case MOVED:
+        events->dispatchTouchMoved(kFinger, point);
+        break;
+    case ENDED:
+        events->dispatchTouchEnded(kFinger, point);
+        break;
+    default:
+        events->dispatchTouchCancelled(kFinger, point);
+        break;
+    }
+}
+
+void DesktopInput::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        PlatformInfo::exitGame();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && !_fingerDown) {
+            _fingerDown = true;
+            finger(BEGAN, event.button.x, event.button.y);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (_fingerDown) {
+            finger(MOVED, event.motion.x, event.motion.y);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && _fingerDown) {
+            _fingerDown = false;
+            finger(ENDED, event.button.x, event.button.y);
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (!event.key.repeat &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+            pressBackKey();
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            PlatformInfo::exitGame();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            if (GLView* view = Director::getInstance()->getOpenGLView()) {
+                if (event.window.data1 > 0 && event.window.data2 > 0) {
+                    view->setFrameSize(static_cast<float>(event.window.data1),
+                                       static_cast<float>(event.window.data2));
+                }
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // The button may come up outside the window: the finger is lifted off the game.
+            if (_fingerDown) {
+                _fingerDown = false;
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                finger(CANCELLED, x, y);
+            }
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (!_inBackground) {
+                _inBackground = true;
+                _app.applicationDidEnterBackground();
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (_inBackground) {
+                _inBackground = false;
+                _app.applicationWillEnterForeground();
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}

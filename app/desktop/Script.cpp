@@ -1,0 +1,248 @@
+#include "Script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr float kMaxSeconds = 1e6f;
+
+/// Splits a line into words; false (and `error`) on an unterminated quote.
+bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+            ++i;
+        }
+        if (i >= line.size()) {
+            break;
+        }
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                    c = line[i++];
+                }
+                word += c;
+            }
+            if (!closed) {
+                error = "unterminated quote";
+                return false;
+            }
+            if (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+                error = "a quoted word must be followed by a blank";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+                word += line[i++];
+            }
+        }
+        words.push_back(word);
+    }
+    return true;
+}
+
+bool parseNumber(const std::string& text, float& value) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    float parsed = std::strtof(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(parsed)) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool parseSeconds(const std::string& text, float& value, bool allowZero) {
+    return parseNumber(text, value) && (allowZero ? value >= 0 : value > 0) && value <= kMaxSeconds;
+}
+
+/// Checks the number of arguments; `usage` is the command's form for the message.
+bool expectArgs(const std::vector<std::string>& words, std::size_t first, std::size_t count,
+                const char* usage, std::string& error) {
+    if (words.size() - first != count) {
+        error = std::string("expected: ") + usage;
+        return false;
+    }
+    return true;
+}
+
+bool parseExpect(const std::vector<std::string>& words, ScriptCommand& cmd, std::string& error) {
+    if (words.size() < 2) {
+        error = "expect needs what to check: scene, text, store, visible or hidden";
+        return false;
+    }
+    const std::string& what = words[1];
+    if (what == "scene") {
+        cmd.kind = ScriptCommand::Kind::ExpectScene;
+        if (!expectArgs(words, 2, 1, "expect scene CLASS", error)) {
+            return false;
+        }
+    } else if (what == "text" || what == "store") {
+        cmd.kind =
+            what == "text" ? ScriptCommand::Kind::ExpectText : ScriptCommand::Kind::ExpectStore;
+        if (!expectArgs(words, 2, 2,
+                        what == "text" ? "expect text NAME VALUE" : "expect store KEY VALUE",
+                        error)) {
+            return false;
+        }
+        cmd.value = words[3];
+    } else if (what == "visible" || what == "hidden") {
+        cmd.kind = what == "visible" ? ScriptCommand::Kind::ExpectVisible
+                                     : ScriptCommand::Kind::ExpectHidden;
+        if (!expectArgs(words, 2, 1,
+                        what == "visible" ? "expect visible NAME" : "expect hidden NAME", error)) {
+            return false;
+        }
+    } else {
+        error = "unknown check '" + what + "' (scene, text, store, visible or hidden)";
+        return false;
+    }
+    cmd.name = words[2];
+    return true;
+}
+
+bool parseCommand(const std::vector<std::string>& words, ScriptCommand& cmd, std::string& error) {
+    const std::string& verb = words[0];
+    using Kind = ScriptCommand::Kind;
+    if (verb == "wait") {
+        cmd.kind = Kind::Wait;
+        if (!expectArgs(words, 1, 1, "wait SECONDS", error)) {
+            return false;
+        }
+        if (!parseSeconds(words[1], cmd.seconds, true)) {
+            error = "wait needs seconds of 0 or more, not '" + words[1] + "'";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "tap") {
+        cmd.kind = Kind::Tap;
+        if (!expectArgs(words, 1, 1, "tap NAME", error)) {
+            return false;
+        }
+        cmd.name = words[1];
+        return true;
+    }
+    if (verb == "touch") {
+        cmd.kind = Kind::Touch;
+        if (!expectArgs(words, 1, 2, "touch X Y", error)) {
+            return false;
+        }
+        if (!parseNumber(words[1], cmd.x) || !parseNumber(words[2], cmd.y)) {
+            error = "touch needs two numbers (design coordinates)";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "drag") {
+        cmd.kind = Kind::Drag;
+        if (!expectArgs(words, 1, 5, "drag X1 Y1 X2 Y2 SECONDS", error)) {
+            return false;
+        }
+        if (!parseNumber(words[1], cmd.x) || !parseNumber(words[2], cmd.y) ||
+            !parseNumber(words[3], cmd.x2) || !parseNumber(words[4], cmd.y2)) {
+            error = "drag needs four numbers (design coordinates)";
+            return false;
+        }
+        if (!parseSeconds(words[5], cmd.seconds, false)) {
+            error = "drag needs a duration above 0 seconds, not '" + words[5] + "'";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "key") {
+        cmd.kind = Kind::Key;
+        if (!expectArgs(words, 1, 1, "key NAME", error)) {
+            return false;
+        }
+        if (words[1] != "back" && words[1] != "escape") {
+            error = "unknown key '" + words[1] + "' (back or escape)";
+            return false;
+        }
+        cmd.name = "back";
+        return true;
+    }
+    if (verb == "screenshot") {
+        cmd.kind = Kind::Screenshot;
+        if (!expectArgs(words, 1, 1, "screenshot FILE", error)) {
+            return false;
+        }
+        cmd.name = words[1];
+        if (cmd.name.empty()) {
+            error = "screenshot needs a file name";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "expect") {
+        return parseExpect(words, cmd, error);
+    }
+    if (verb == "quit") {
+        cmd.kind = Kind::Quit;
+        return expectArgs(words, 1, 0, "quit", error);
+    }
+    error = "unknown command '" + verb + "'";
+    return false;
+}
+
+} // namespace
+
+std::string scriptLocation(const std::string& fileName, int line) {
+    return fileName + ":" + std::to_string(line);
+}
+
+std::vector<ScriptError> parseScript(const std::string& text, const std::string& fileName,
+                                     Script& out) {
+    out = Script();
+    out.fileName = fileName;
+    std::vector<ScriptError> errors;
+    std::size_t start = 0;
+    int lineNumber = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.find('\0') != std::string::npos) {
+            errors.push_back({lineNumber, "the line holds a NUL byte"});
+            continue;
+        }
+        std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        std::vector<std::string> words;
+        std::string error;
+        ScriptCommand cmd;
+        if (!splitWords(line, words, error) || !parseCommand(words, cmd, error)) {
+            errors.push_back({lineNumber, error});
+            continue;
+        }
+        cmd.line = lineNumber;
+        cmd.text = line.substr(first);
+        out.commands.push_back(cmd);
+    }
+    if (!errors.empty()) {
+        out.commands.clear();
+    }
+    return errors;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// One command of an automation script (see docs/automation.md).
+struct ScriptCommand {
+    enum class Kind {
+        Wait,          ///< seconds
+        Tap,           ///< name
+        Touch,         ///< x, y
+        Drag,          ///< x, y, x2, y2, seconds
+        Key,           ///< name ("back")
+        Screenshot,    ///< name: the file
+        ExpectScene,   ///< name: the class
+        ExpectText,    ///< name, value
+        ExpectStore,   ///< name: the key, value
+        ExpectVisible, ///< name
+        ExpectHidden,  ///< name
+        Quit,
+    };
+    Kind kind = Kind::Quit;
+    int line = 0;     ///< 1-based line in the file
+    std::string text; ///< the line as written, for messages
+    std::string name;
+    std::string value;
+    float x = 0, y = 0, x2 = 0, y2 = 0;
+    /// Game seconds (wait, drag), >= 0.
+    float seconds = 0;
+};
+
+struct Script {
+    /// For messages: the file as given on the command line.
+    std::string fileName;
+    std::vector<ScriptCommand> commands;
+};
+
+/// A syntax error: where and what.
+struct ScriptError {
+    int line = 0;
+    std::string message;
+};
+
+/// Parses the whole text of a script. Returns every syntax error found (empty: `out` holds the
+/// script). Lines are commands, blank lines and lines starting with '#' are skipped; words are
+/// separated by blanks and a word in double quotes may hold blanks (\" and \\ inside).
+std::vector<ScriptError> parseScript(const std::string& text, const std::string& fileName,
+                                     Script& out);
+
+/// "file:line: message" for the messages of the runner and the parser.
+std::string scriptLocation(const std::string& fileName, int line);

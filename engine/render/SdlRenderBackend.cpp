@@ -1,0 +1,494 @@
+#include "render/SdlRenderBackend.h"
+
+#include "base/Log.h"
+#include "core/Director.h"
+#include "platform/GLView.h"
+#include "render/Renderer.h"
+#include "render/SoftwareRasterizer.h"
+#include "scene/Texture2D.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Uploads unused this many frames are dropped (their textures are usually gone).
+constexpr uint64_t kEvictAfterFrames = 120;
+
+SDL_BlendFactor sdlFactor(BlendFactor factor) {
+    switch (factor) {
+    case BlendFactor::ZERO:
+        return SDL_BLENDFACTOR_ZERO;
+    case BlendFactor::ONE:
+        return SDL_BLENDFACTOR_ONE;
+    case BlendFactor::SRC_ALPHA:
+        return SDL_BLENDFACTOR_SRC_ALPHA;
+    case BlendFactor::ONE_MINUS_SRC_ALPHA:
+        return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    }
+    return SDL_BLENDFACTOR_ONE;
+}
+
+bool exactPredefined(const BlendFunc& blend, SDL_BlendMode& mode) {
+    if (blend == BlendFunc::NORMAL) {
+        mode = SDL_BLENDMODE_BLEND;
+    } else if (blend == BlendFunc::ADDITIVE) {
+        mode = SDL_BLENDMODE_ADD;
+    } else if (blend == BlendFunc::DISABLE) {
+        mode = SDL_BLENDMODE_NONE;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+SDL_BlendMode nearestPredefined(const BlendFunc& blend) {
+    if (blend.dst == BlendFactor::ONE) {
+        return SDL_BLENDMODE_ADD;
+    }
+    if (blend.dst == BlendFactor::ZERO) {
+        return SDL_BLENDMODE_NONE;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+SDL_BlendMode composed(const BlendFunc& blend) {
+    // Colour as asked; alpha accumulates like "over" unless the destination is kept or replaced.
+    SDL_BlendFactor srcAlpha = SDL_BLENDFACTOR_ONE;
+    SDL_BlendFactor dstAlpha = SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    if (blend.dst == BlendFactor::ONE) {
+        srcAlpha = SDL_BLENDFACTOR_ZERO;
+        dstAlpha = SDL_BLENDFACTOR_ONE;
+    } else if (blend.dst == BlendFactor::ZERO) {
+        dstAlpha = SDL_BLENDFACTOR_ZERO;
+    }
+    return SDL_ComposeCustomBlendMode(sdlFactor(blend.src), sdlFactor(blend.dst),
+                                      SDL_BLENDOPERATION_ADD, srcAlpha, dstAlpha,
+                                      SDL_BLENDOPERATION_ADD);
+}
+
+} // namespace
+
+std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* window,
+                                                                    bool vsync) {
+    if (!window) {
+        log("SdlRenderBackend: no window");
+        return nullptr;
+    }
+    std::shared_ptr<SdlRenderBackend> backend(new SdlRenderBackend());
+    backend->_window = window;
+    const Uint32 flags =
+        SDL_RENDERER_ACCELERATED | (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+    backend->_renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!backend->_renderer) {
+        log("SdlRenderBackend: no hardware renderer (%s); using the software renderer",
+            SDL_GetError());
+        backend->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!backend->_renderer) {
+        log("SdlRenderBackend: cannot create a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    return backend->initRenderer() ? backend : nullptr;
+}
+
+std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("SdlRenderBackend: offscreen size %d x %d refused", width, height);
+        return nullptr;
+    }
+    std::shared_ptr<SdlRenderBackend> backend(new SdlRenderBackend());
+    backend->_surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!backend->_surface) {
+        log("SdlRenderBackend: cannot create a %d x %d surface: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    backend->_renderer = SDL_CreateSoftwareRenderer(backend->_surface);
+    if (!backend->_renderer) {
+        log("SdlRenderBackend: cannot create the software renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    return backend->initRenderer() ? backend : nullptr;
+}
+
+bool SdlRenderBackend::initRenderer() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    if (SDL_GetRendererOutputSize(_renderer, &_outputW, &_outputH) != 0) {
+        log("SdlRenderBackend: no output size: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    for (auto& entry : _textures) {
+        SDL_DestroyTexture(entry.second.texture);
+    }
+    if (_stencilTarget) {
+        SDL_DestroyTexture(_stencilTarget);
+    }
+    if (_composite) {
+        SDL_DestroyTexture(_composite);
+    }
+    if (_renderer) {
+        SDL_DestroyRenderer(_renderer);
+    }
+    if (_surface) {
+        SDL_FreeSurface(_surface);
+    }
+}
+
+void SdlRenderBackend::render(const Renderer& renderer) {
+    ++_frame;
+    _lastDrawCalls = 0;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        return; // minimised
+    }
+    _outputW = w;
+    _outputH = h;
+
+    Size design = _fallbackDesignSize;
+    if (Director* director = Director::getExistingInstance()) {
+        if (GLView* view = director->getOpenGLView()) {
+            design = view->getDesignResolutionSize();
+        }
+    }
+    if (design.width <= 0 || design.height <= 0) {
+        design = _fallbackDesignSize;
+    }
+    const float scale = std::min(w / design.width, h / design.height);
+    const float vw = design.width * scale;
+    const float vh = design.height * scale;
+    _viewport = Rect((w - vw) / 2, (h - vh) / 2, vw, vh);
+
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, _clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    SDL_RenderClear(_renderer);
+    const SDL_Rect area = {static_cast<int>(std::lround(_viewport.origin.x)),
+                           static_cast<int>(std::lround(_viewport.origin.y)),
+                           static_cast<int>(std::lround(vw)), static_cast<int>(std::lround(vh))};
+    SDL_RenderSetClipRect(_renderer, &area);
+
+    // Design coordinates (y up) to output pixels (y down).
+    const std::vector<Vertex>& vertices = renderer.vertices();
+    _xy.resize(vertices.size() * 2);
+    const float ox = _viewport.origin.x;
+    const float oy = _viewport.origin.y + vh;
+    // Points projected from near the eye can be huge; keep them where SDL and the rasterizer
+    // stay exact.
+    constexpr float kFar = 1e6f;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        _xy[2 * i] = std::clamp(ox + vertices[i].x * scale, -kFar, kFar);
+        _xy[2 * i + 1] = std::clamp(oy - vertices[i].y * scale, -kFar, kFar);
+    }
+
+    const std::vector<Renderer::Command>& commands = renderer.commands();
+    const uint32_t* indices = renderer.indices().data();
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        const Renderer::Command& command = commands[c];
+        switch (command.kind) {
+        case Renderer::Command::Kind::TRIANGLES: {
+            if (_surface && _ownRasterizer) {
+                rasterize(command, vertices, indices, area);
+                break;
+            }
+            SDL_Texture* texture = command.texture ? textureFor(command.texture) : nullptr;
+            if (command.texture && !texture) {
+                break; // upload failed (logged)
+            }
+            applyBlend(texture, command.blend);
+            drawTriangles(texture, _xy, vertices, indices + command.firstIndex, command.indexCount);
+            break;
+        }
+        case Renderer::Command::Kind::PUSH_CLIP:
+            beginClip(renderer, c, _xy);
+            SDL_RenderSetClipRect(_renderer, &area);
+            break;
+        case Renderer::Command::Kind::POP_CLIP:
+            if (!_clips.empty()) {
+                endClip();
+                SDL_RenderSetClipRect(_renderer, &area);
+            }
+            break;
+        }
+    }
+    while (!_clips.empty()) {
+        endClip();
+    }
+    SDL_RenderPresent(_renderer);
+    if (_frame % 60 == 0) {
+        evictUnused();
+    }
+}
+
+void SdlRenderBackend::rasterize(const Renderer::Command& command,
+                                 const std::vector<Vertex>& vertices, const uint32_t* indices,
+                                 const SDL_Rect& area) {
+    // Our queued SDL work (clears, clip composites) lands first.
+    SDL_RenderFlush(_renderer);
+    if (SDL_MUSTLOCK(_surface)) {
+        SDL_LockSurface(_surface);
+    }
+    raster::Target target;
+    target.pixels = static_cast<uint8_t*>(_surface->pixels);
+    target.width = _surface->w;
+    target.height = _surface->h;
+    target.pitch = _surface->pitch;
+    target.clipX0 = std::max(0, area.x);
+    target.clipY0 = std::max(0, area.y);
+    target.clipX1 = std::min(_surface->w, area.x + area.w);
+    target.clipY1 = std::min(_surface->h, area.y + area.h);
+    raster::Picture picture;
+    if (command.texture) {
+        picture.rgba = command.texture->getPixels().data();
+        picture.width = command.texture->getPixelsWide();
+        picture.height = command.texture->getPixelsHigh();
+        picture.repeat = command.texture->getTexParameters().wrapS == Texture2D::Wrap::REPEAT;
+    }
+    raster::drawTriangles(target, command.texture ? &picture : nullptr, command.blend, _xy.data(),
+                          vertices.data(), indices + command.firstIndex, command.indexCount);
+    if (SDL_MUSTLOCK(_surface)) {
+        SDL_UnlockSurface(_surface);
+    }
+    ++_lastDrawCalls;
+}
+
+SDL_Texture* SdlRenderBackend::textureFor(Texture2D* texture) {
+    CachedTexture& cached = _textures[texture->getId()];
+    const int filter = texture->getTexParameters().magFilter == Texture2D::Filter::NEAREST ? 0 : 1;
+    if (cached.texture && cached.version != texture->getVersion()) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(cached.texture, nullptr, nullptr, &w, &h);
+        if (w != texture->getPixelsWide() || h != texture->getPixelsHigh()) {
+            SDL_DestroyTexture(cached.texture);
+            cached.texture = nullptr;
+        } else {
+            SDL_UpdateTexture(cached.texture, nullptr, texture->getPixels().data(), w * 4);
+            cached.version = texture->getVersion();
+        }
+    }
+    if (!cached.texture) {
+        cached.texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              texture->getPixelsWide(), texture->getPixelsHigh());
+        if (!cached.texture) {
+            log("SdlRenderBackend: cannot upload a %d x %d texture \"%s\": %s",
+                texture->getPixelsWide(), texture->getPixelsHigh(), texture->getPath().c_str(),
+                SDL_GetError());
+            _textures.erase(texture->getId());
+            return nullptr;
+        }
+        SDL_UpdateTexture(cached.texture, nullptr, texture->getPixels().data(),
+                          texture->getPixelsWide() * 4);
+        cached.version = texture->getVersion();
+        cached.filter = -1;
+    }
+    if (cached.filter != filter) {
+        SDL_SetTextureScaleMode(cached.texture,
+                                filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        cached.filter = filter;
+    }
+    cached.lastFrame = _frame;
+    return cached.texture;
+}
+
+void SdlRenderBackend::evictUnused() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.lastFrame + kEvictAfterFrames < _frame) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderBackend::applyBlend(SDL_Texture* texture, const BlendFunc& blend) {
+    SDL_BlendMode mode;
+    bool custom = false;
+    if (!exactPredefined(blend, mode)) {
+        custom = !_customBlendRefused;
+        mode = custom ? composed(blend) : nearestPredefined(blend);
+    }
+    const int result = texture ? SDL_SetTextureBlendMode(texture, mode)
+                               : SDL_SetRenderDrawBlendMode(_renderer, mode);
+    if (result != 0 && custom) {
+        _customBlendRefused = true; // the software renderer has only the predefined modes
+        mode = nearestPredefined(blend);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, mode);
+        } else {
+            SDL_SetRenderDrawBlendMode(_renderer, mode);
+        }
+    }
+}
+
+void SdlRenderBackend::drawTriangles(SDL_Texture* texture, const std::vector<float>& xy,
+                                     const std::vector<Vertex>& vertices, const uint32_t* indices,
+                                     std::size_t count) {
+    if (count == 0 || vertices.empty()) {
+        return;
+    }
+    const int stride = static_cast<int>(sizeof(Vertex));
+    if (SDL_RenderGeometryRaw(_renderer, texture, xy.data(), 2 * sizeof(float),
+                              reinterpret_cast<const SDL_Color*>(&vertices[0].color), stride,
+                              &vertices[0].u, stride, static_cast<int>(vertices.size()), indices,
+                              static_cast<int>(count), 4) != 0) {
+        log("SdlRenderBackend: draw failed: %s", SDL_GetError());
+    }
+    ++_lastDrawCalls;
+}
+
+SDL_Texture* SdlRenderBackend::scratchTexture(bool target) {
+    if (_scratchW != _outputW || _scratchH != _outputH) {
+        if (_stencilTarget) {
+            SDL_DestroyTexture(_stencilTarget);
+            _stencilTarget = nullptr;
+        }
+        if (_composite) {
+            SDL_DestroyTexture(_composite);
+            _composite = nullptr;
+        }
+        _scratchW = _outputW;
+        _scratchH = _outputH;
+    }
+    SDL_Texture*& texture = target ? _stencilTarget : _composite;
+    if (!texture) {
+        texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
+                                    target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STREAMING,
+                                    _outputW, _outputH);
+        if (!texture) {
+            log("SdlRenderBackend: cannot create a clip texture: %s", SDL_GetError());
+        }
+    }
+    return texture;
+}
+
+bool SdlRenderBackend::readOutput(std::vector<uint8_t>& rgba) const {
+    rgba.resize(static_cast<std::size_t>(_outputW) * static_cast<std::size_t>(_outputH) * 4);
+    return SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                                _outputW * 4) == 0;
+}
+
+void SdlRenderBackend::beginClip(const Renderer& renderer, std::size_t commandIndex,
+                                 const std::vector<float>& xy) {
+    const Renderer::Command& command = renderer.commands()[commandIndex];
+    Clip clip;
+    const std::size_t pixels = static_cast<std::size_t>(_outputW) * _outputH;
+    clip.mask.assign(pixels, command.inverted ? 1 : 0);
+    SDL_Texture* target = scratchTexture(true);
+    if (!target || !readOutput(clip.before) || SDL_SetRenderTarget(_renderer, target) != 0) {
+        if (!_clipWarned) {
+            _clipWarned = true; // once: it would repeat every frame
+            log("SdlRenderBackend: clipping unavailable (%s); clipped runs are drawn unclipped",
+                SDL_GetError());
+        }
+        clip.mask.assign(pixels, 1);
+        _clips.push_back(std::move(clip));
+        return;
+    }
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    // A negative threshold counts the stencil's triangles whole: draw their coverage only.
+    const bool coverageOnly = command.alphaThreshold < 0;
+    std::vector<Vertex> stencil(renderer.vertices());
+    if (coverageOnly) {
+        for (std::size_t i = command.firstIndex; i < command.firstIndex + command.indexCount; ++i) {
+            stencil[renderer.indices()[i]].color = Color4B(255, 255, 255, 255);
+        }
+    }
+    SDL_Texture* texture = command.texture && !coverageOnly ? textureFor(command.texture) : nullptr;
+    applyBlend(texture, BlendFunc::NORMAL);
+    drawTriangles(texture, xy, stencil, renderer.indices().data() + command.firstIndex,
+                  command.indexCount);
+    std::vector<uint8_t> alpha;
+    const bool read = readOutput(alpha);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    if (read) {
+        const float limit = coverageOnly ? 0.0f : command.alphaThreshold * 255.0f;
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const bool pass = static_cast<float>(alpha[i * 4 + 3]) > limit;
+            clip.mask[i] = pass != command.inverted ? 1 : 0;
+        }
+    }
+    _clips.push_back(std::move(clip));
+}
+
+void SdlRenderBackend::endClip() {
+    Clip clip = std::move(_clips.back());
+    _clips.pop_back();
+    if (clip.before.empty()) {
+        return; // drawn unclipped
+    }
+    std::vector<uint8_t> after;
+    SDL_Texture* composite = scratchTexture(false);
+    if (!composite || !readOutput(after)) {
+        if (!_clipWarned) {
+            _clipWarned = true;
+            log("SdlRenderBackend: clip could not be applied: %s", SDL_GetError());
+        }
+        return;
+    }
+    const std::size_t pixels = clip.mask.size();
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if (!clip.mask[i]) {
+            std::copy_n(&clip.before[i * 4], 4, &after[i * 4]);
+        }
+    }
+    SDL_UpdateTexture(composite, nullptr, after.data(), _outputW * 4);
+    SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_NONE);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_RenderCopy(_renderer, composite, nullptr, nullptr);
+}
+
+bool SdlRenderBackend::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    width = _outputW;
+    height = _outputH;
+    if (_surface) {
+        // The offscreen surface holds the frame as drawn.
+        SDL_LockSurface(_surface);
+        rgba.resize(static_cast<std::size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y) {
+            std::copy_n(static_cast<const uint8_t*>(_surface->pixels) +
+                            static_cast<std::size_t>(y) * _surface->pitch,
+                        static_cast<std::size_t>(width) * 4,
+                        rgba.data() + static_cast<std::size_t>(y) * width * 4);
+        }
+        SDL_UnlockSurface(_surface);
+        return true;
+    }
+    return readOutput(rgba);
+}
+
+bool SdlRenderBackend::saveScreenshot(const std::string& path) const {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!readPixels(rgba, w, h) || w <= 0 || h <= 0) {
+        log("SdlRenderBackend: cannot read the frame for \"%s\": %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log("SdlRenderBackend: cannot wrap the frame for \"%s\": %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved) {
+        log("SdlRenderBackend: cannot write screenshot \"%s\": %s", path.c_str(), IMG_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+} // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "base/Color.h"
+#include "base/Math.h"
+#include "render/RenderBackend.h"
+#include "render/RenderTypes.h"
+#include "render/Renderer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class Texture2D;
+
+/// Draws the frame's command list with SDL_RenderGeometry, onto a window or an offscreen
+/// surface.
+///
+/// The design area (the director's design size, 1080 x 1920 for the game) is shown whole,
+/// scaled uniformly and centred in the output, with black bars around it (the same rule as
+/// GLView's SHOW_ALL viewport, taken from the output size on every frame so resizing works).
+/// Textures are uploaded on first use and kept by texture id (refreshed when a texture's
+/// version changes; dropped after some frames unused). Blend functions become SDL blend modes:
+/// the predefined mode where one matches exactly, a composed custom mode where the renderer
+/// supports it, otherwise the nearest predefined mode. Clips are drawn by reading back the
+/// output: the clipped run is kept only where the stencil's alpha passes the threshold.
+/// Offscreen, triangles are drawn by our own rasterizer straight into the surface (SDL's
+/// generic software triangle path is several times slower for turned quads); clears, clips
+/// and read-backs still go through the SDL renderer. Main thread only.
+class SdlRenderBackend : public RenderBackend {
+public:
+    /// Draws into `window` (not owned; it must outlive the backend): a hardware renderer when
+    /// there is one, the software renderer otherwise. Null with a log line on failure.
+    static std::shared_ptr<SdlRenderBackend> createForWindow(SDL_Window* window,
+                                                             bool vsync = false);
+    /// Draws into a `width` x `height` RGBA surface with the software renderer; needs no
+    /// display. Null with a log line on failure.
+    static std::shared_ptr<SdlRenderBackend> createOffscreen(int width, int height);
+
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    /// Clears, draws every command in order and presents.
+    void render(const Renderer& renderer) override;
+
+    /// Writes the last drawn frame as a PNG (IMG_SavePNG). False with a log line on failure.
+    bool saveScreenshot(const std::string& path) const;
+    /// The last frame's pixels, RGBA, top row first; false on failure.
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+
+    /// Colour of the bars and of the background (black by default).
+    void setClearColor(const Color4B& color) { _clearColor = color; }
+    /// Design size used when the director has no view (1080 x 1920 by default).
+    void setDesignSize(const Size& size) { _fallbackDesignSize = size; }
+
+    /// Offscreen only: draw triangles with our rasterizer (the default) or with SDL's.
+    void setUseOwnRasterizer(bool use) { _ownRasterizer = use; }
+
+    /// The design area in output pixels (origin top-left), as of the last frame.
+    const Rect& getViewport() const { return _viewport; }
+    bool isSoftware() const { return _software; }
+    SDL_Renderer* getSdlRenderer() const { return _renderer; }
+    std::size_t getCachedTextureCount() const { return _textures.size(); }
+    /// SDL draw calls of the last frame (one per run of alike triangles).
+    std::size_t getLastDrawCalls() const { return _lastDrawCalls; }
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        uint32_t version = 0;
+        uint64_t lastFrame = 0;
+        int filter = -1;
+    };
+    struct Clip {
+        std::vector<uint8_t> before; // output pixels when the clip began
+        std::vector<uint8_t> mask;   // 1 where the clipped run is kept
+    };
+
+    SdlRenderBackend() = default;
+    bool initRenderer();
+    SDL_Texture* textureFor(Texture2D* texture);
+    void evictUnused();
+    /// Applies `blend` to `texture` (null: to untextured draws).
+    void applyBlend(SDL_Texture* texture, const BlendFunc& blend);
+    void drawTriangles(SDL_Texture* texture, const std::vector<float>& xy,
+                       const std::vector<Vertex>& vertices, const uint32_t* indices,
+                       std::size_t count);
+    /// Offscreen: draws a run straight into the surface (see SoftwareRasterizer).
+    void rasterize(const Renderer::Command& command, const std::vector<Vertex>& vertices,
+                   const uint32_t* indices, const SDL_Rect& area);
+    void beginClip(const Renderer& renderer, std::size_t commandIndex,
+                   const std::vector<float>& xy);
+    void endClip();
+    bool readOutput(std::vector<uint8_t>& rgba) const;
+    SDL_Texture* scratchTexture(bool target);
+
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr; // offscreen target, owned
+    SDL_Renderer* _renderer = nullptr;
+    bool _software = false;
+    bool _customBlendRefused = false;
+    bool _ownRasterizer = true;
+    bool _clipWarned = false;
+    int _outputW = 0;
+    int _outputH = 0;
+    Rect _viewport;
+    Color4B _clearColor = Color4B(0, 0, 0, 255);
+    Size _fallbackDesignSize = Size(1080, 1920);
+    uint64_t _frame = 0;
+    std::size_t _lastDrawCalls = 0;
+    std::unordered_map<uint64_t, CachedTexture> _textures;
+    std::vector<float> _xy;
+    std::vector<Clip> _clips;
+    SDL_Texture* _stencilTarget = nullptr;
+    SDL_Texture* _composite = nullptr;
+    int _scratchW = 0;
+    int _scratchH = 0;
+};
+
+} // namespace engine

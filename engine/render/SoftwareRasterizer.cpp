@@ -1,0 +1,345 @@
+#include "render/SoftwareRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+namespace raster {
+
+namespace {
+
+enum class Mode { NORMAL, ADD_ALPHA, ADD_ONE, COPY, PREMULTIPLIED, OTHER };
+
+Mode modeOf(const BlendFunc& blend) {
+    if (blend == BlendFunc::NORMAL) {
+        return Mode::NORMAL;
+    }
+    if (blend == BlendFunc::ADDITIVE) {
+        return Mode::ADD_ALPHA;
+    }
+    if (blend == BlendFunc::ADDITIVE_ONE) {
+        return Mode::ADD_ONE;
+    }
+    if (blend == BlendFunc::DISABLE) {
+        return Mode::COPY;
+    }
+    if (blend.src == BlendFactor::ONE && blend.dst == BlendFactor::ONE_MINUS_SRC_ALPHA) {
+        return Mode::PREMULTIPLIED;
+    }
+    return Mode::OTHER;
+}
+
+// a * b / 255, rounded.
+inline uint32_t mul255(uint32_t a, uint32_t b) {
+    uint32_t m = a * b + 128;
+    return (m + (m >> 8)) >> 8;
+}
+
+inline uint32_t factor(BlendFactor f, uint32_t srcAlpha) {
+    switch (f) {
+    case BlendFactor::ZERO:
+        return 0;
+    case BlendFactor::ONE:
+        return 255;
+    case BlendFactor::SRC_ALPHA:
+        return srcAlpha;
+    case BlendFactor::ONE_MINUS_SRC_ALPHA:
+        return 255 - srcAlpha;
+    }
+    return 255;
+}
+
+inline void blendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a, Mode mode,
+                       const BlendFunc& blend) {
+    switch (mode) {
+    case Mode::NORMAL: {
+        const uint32_t ia = 255 - a;
+        d[0] = static_cast<uint8_t>(mul255(r, a) + mul255(d[0], ia));
+        d[1] = static_cast<uint8_t>(mul255(g, a) + mul255(d[1], ia));
+        d[2] = static_cast<uint8_t>(mul255(b, a) + mul255(d[2], ia));
+        d[3] = static_cast<uint8_t>(a + mul255(d[3], ia));
+        break;
+    }
+    case Mode::ADD_ALPHA:
+        d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, d[0] + mul255(r, a)));
+        d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, d[1] + mul255(g, a)));
+        d[2] = static_cast<uint8_t>(std::min<uint32_t>(255, d[2] + mul255(b, a)));
+        break;
+    case Mode::ADD_ONE:
+        d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, d[0] + r));
+        d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, d[1] + g));
+        d[2] = static_cast<uint8_t>(std::min<uint32_t>(255, d[2] + b));
+        break;
+    case Mode::COPY:
+        d[0] = static_cast<uint8_t>(r);
+        d[1] = static_cast<uint8_t>(g);
+        d[2] = static_cast<uint8_t>(b);
+        d[3] = static_cast<uint8_t>(a);
+        break;
+    case Mode::PREMULTIPLIED: {
+        const uint32_t ia = 255 - a;
+        d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, r + mul255(d[0], ia)));
+        d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, g + mul255(d[1], ia)));
+        d[2] = static_cast<uint8_t>(std::min<uint32_t>(255, b + mul255(d[2], ia)));
+        d[3] = static_cast<uint8_t>(std::min<uint32_t>(255, a + mul255(d[3], ia)));
+        break;
+    }
+    case Mode::OTHER: {
+        const uint32_t fs = factor(blend.src, a);
+        const uint32_t fd = factor(blend.dst, a);
+        d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, mul255(r, fs) + mul255(d[0], fd)));
+        d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, mul255(g, fs) + mul255(d[1], fd)));
+        d[2] = static_cast<uint8_t>(std::min<uint32_t>(255, mul255(b, fs) + mul255(d[2], fd)));
+        d[3] = static_cast<uint8_t>(std::min<uint32_t>(255, a + mul255(d[3], 255 - a)));
+        break;
+    }
+    }
+}
+
+// Top-left rule: an edge owns the pixels exactly on it when it is a top edge (horizontal,
+// interior below in y-down space) or a left edge. Our edges run with the interior on the
+// positive side of e(p) = (b - a) x (p - a) after orientation.
+inline bool ownsEdge(float ax, float ay, float bx, float by) {
+    const float dx = bx - ax;
+    const float dy = by - ay;
+    return (dy == 0 && dx > 0) || dy < 0;
+}
+
+void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFunc& blend,
+                  const float* p0, const float* p1, const float* p2, const Vertex& v0,
+                  const Vertex& v1, const Vertex& v2) {
+    float area = (p1[0] - p0[0]) * (p2[1] - p0[1]) - (p1[1] - p0[1]) * (p2[0] - p0[0]);
+    if (!(std::fabs(area) > 1e-6f)) {
+        return; // degenerate (or NaN)
+    }
+    const Vertex* va = &v0;
+    const Vertex* vb = &v1;
+    const Vertex* vc = &v2;
+    if (area < 0) { // make the winding positive so the interior has e >= 0
+        std::swap(p1, p2);
+        std::swap(vb, vc);
+        area = -area;
+    }
+    const float minXf = std::min({p0[0], p1[0], p2[0]});
+    const float maxXf = std::max({p0[0], p1[0], p2[0]});
+    const float minYf = std::min({p0[1], p1[1], p2[1]});
+    const float maxYf = std::max({p0[1], p1[1], p2[1]});
+    if (!(maxXf > t.clipX0 && minXf < t.clipX1 && maxYf > t.clipY0 && minYf < t.clipY1)) {
+        return;
+    }
+    // Clamped before the casts: projected points near the eye can be huge.
+    const float cx0 = static_cast<float>(t.clipX0), cx1 = static_cast<float>(t.clipX1);
+    const float cy0 = static_cast<float>(t.clipY0), cy1 = static_cast<float>(t.clipY1);
+    const int x0 = static_cast<int>(std::floor(std::clamp(minXf, cx0, cx1)));
+    const int x1 = std::min(t.clipX1, static_cast<int>(std::ceil(std::clamp(maxXf, cx0, cx1))) + 1);
+    const int y0 = static_cast<int>(std::floor(std::clamp(minYf, cy0, cy1)));
+    const int y1 = std::min(t.clipY1, static_cast<int>(std::ceil(std::clamp(maxYf, cy0, cy1))) + 1);
+
+    // Edge e0 faces p0 (edge p1 -> p2), e1 faces p1 (p2 -> p0), e2 faces p2 (p0 -> p1).
+    // e_i(x, y) = A_i * x + B_i * y + C_i, positive inside.
+    const float A0 = p1[1] - p2[1], B0 = p2[0] - p1[0];
+    const float A1 = p2[1] - p0[1], B1 = p0[0] - p2[0];
+    const float A2 = p0[1] - p1[1], B2 = p1[0] - p0[0];
+    const float C0 = p1[0] * p2[1] - p1[1] * p2[0];
+    const float C1 = p2[0] * p0[1] - p2[1] * p0[0];
+    const float C2 = p0[0] * p1[1] - p0[1] * p1[0];
+    // With positive winding in y-down pixels the rule reads on the reversed edges.
+    const bool own0 = ownsEdge(p2[0], p2[1], p1[0], p1[1]);
+    const bool own1 = ownsEdge(p0[0], p0[1], p2[0], p2[1]);
+    const bool own2 = ownsEdge(p1[0], p1[1], p0[0], p0[1]);
+
+    const float inv = 1.0f / area;
+    // Attributes as a + dx * x + dy * y, from the barycentric weights (e_i / area).
+    auto plane = [&](float a0, float a1, float a2, float& base, float& dx, float& dy) {
+        dx = (A0 * a0 + A1 * a1 + A2 * a2) * inv;
+        dy = (B0 * a0 + B1 * a1 + B2 * a2) * inv;
+        base = (C0 * a0 + C1 * a1 + C2 * a2) * inv;
+    };
+    float uB = 0, uDx = 0, uDy = 0, vB = 0, vDx = 0, vDy = 0;
+    int texW = 1, texH = 1;
+    if (pic) {
+        texW = pic->width;
+        texH = pic->height;
+        plane(va->u * texW, vb->u * texW, vc->u * texW, uB, uDx, uDy);
+        plane(va->v * texH, vb->v * texH, vc->v * texH, vB, vDx, vDy);
+    }
+    const bool flat = va->color == vb->color && va->color == vc->color;
+    float cB[4], cDx[4], cDy[4];
+    const uint8_t* ca = &va->color.r;
+    const uint8_t* cb = &vb->color.r;
+    const uint8_t* cc = &vc->color.r;
+    if (!flat) {
+        for (int k = 0; k < 4; ++k) {
+            plane(ca[k], cb[k], cc[k], cB[k], cDx[k], cDy[k]);
+        }
+    }
+    const uint32_t fr = va->color.r, fg = va->color.g, fb = va->color.b, fa = va->color.a;
+    const bool white = flat && fr == 255 && fg == 255 && fb == 255 && fa == 255;
+    const bool skipClear = mode == Mode::NORMAL || mode == Mode::ADD_ALPHA;
+
+    auto inside = [&](int x, float py) {
+        const float px = x + 0.5f;
+        const float e0 = A0 * px + B0 * py + C0;
+        const float e1 = A1 * px + B1 * py + C1;
+        const float e2 = A2 * px + B2 * py + C2;
+        return (e0 > 0 || (e0 == 0 && own0)) && (e1 > 0 || (e1 == 0 && own1)) &&
+               (e2 > 0 || (e2 == 0 && own2));
+    };
+    constexpr float kFix = 65536.0f;
+    const float As[3] = {A0, A1, A2};
+    const float invAs[3] = {A0 != 0 ? 1 / A0 : 0, A1 != 0 ? 1 / A1 : 0, A2 != 0 ? 1 / A2 : 0};
+
+    for (int y = y0; y < y1; ++y) {
+        const float py = y + 0.5f;
+        // The row's span: where each edge function is non-negative, solved for x, then
+        // nudged with the exact test so shared edges agree between neighbours.
+        float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
+        bool empty = false;
+        const float Es[3] = {B0 * py + C0, B1 * py + C1, B2 * py + C2};
+        for (int k = 0; k < 3; ++k) {
+            if (As[k] > 0) {
+                lo = std::max(lo, -Es[k] * invAs[k] - 0.5f);
+            } else if (As[k] < 0) {
+                hi = std::min(hi, -Es[k] * invAs[k] - 0.5f);
+            } else if (Es[k] < 0) {
+                empty = true;
+            }
+        }
+        if (empty || lo > hi + 1) {
+            continue;
+        }
+        int xs = std::max(x0, static_cast<int>(std::ceil(lo)) - 1);
+        int xe = std::min(x1, static_cast<int>(std::floor(hi)) + 2); // exclusive
+        while (xs < xe && !inside(xs, py)) {
+            ++xs;
+        }
+        while (xe > xs && !inside(xe - 1, py)) {
+            --xe;
+        }
+        if (xs >= xe) {
+            continue;
+        }
+        const float pxs = xs + 0.5f;
+        uint8_t* d = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch + xs * 4;
+        int32_t u = 0, v = 0, du = 0, dv = 0;
+        if (pic) {
+            u = static_cast<int32_t>((uB + uDx * pxs + uDy * py) * kFix);
+            v = static_cast<int32_t>((vB + vDx * pxs + vDy * py) * kFix);
+            du = static_cast<int32_t>(uDx * kFix);
+            dv = static_cast<int32_t>(vDx * kFix);
+        }
+        int32_t c[4] = {0, 0, 0, 0}, dc[4] = {0, 0, 0, 0};
+        bool colourInRange = true; // affine along the row: both ends in 0..255 keep it inside
+        if (!flat) {
+            const int32_t n = xe - xs - 1;
+            for (int k = 0; k < 4; ++k) {
+                c[k] = static_cast<int32_t>(
+                    std::clamp(cB[k] + cDx[k] * pxs + cDy[k] * py, 0.0f, 255.0f) * kFix);
+                dc[k] = static_cast<int32_t>(cDx[k] * kFix);
+                const int32_t end = c[k] + dc[k] * n;
+                colourInRange = colourInRange && end >= 0 && (end >> 16) <= 255;
+            }
+        }
+        if (pic && white && mode == Mode::NORMAL && !pic->repeat) {
+            // The common sprite: plain picture, normal blend. Texture coordinates are affine
+            // along the row, so checking both ends keeps the whole span inside the picture.
+            const int32_t n = xe - xs - 1;
+            const int32_t uEnd = u + du * n, vEnd = v + dv * n;
+            if (std::min(u, uEnd) >= 0 && std::min(v, vEnd) >= 0 &&
+                (std::max(u, uEnd) >> 16) < texW && (std::max(v, vEnd) >> 16) < texH) {
+                for (int x = xs; x < xe; ++x, d += 4, u += du, v += dv) {
+                    const uint8_t* src = pic->rgba + (static_cast<std::size_t>(v >> 16) * texW +
+                                                      static_cast<uint32_t>(u >> 16)) *
+                                                         4;
+                    const uint32_t a = src[3];
+                    if (a == 255) {
+                        std::memcpy(d, src, 4);
+                    } else if (a != 0) {
+                        blendPixel(d, src[0], src[1], src[2], a, Mode::NORMAL, blend);
+                    }
+                }
+                continue;
+            }
+        }
+        for (int x = xs; x < xe; ++x, d += 4, u += du, v += dv) {
+            uint32_t r = fr, g = fg, b = fb, a = fa;
+            if (!flat) {
+                if (colourInRange) {
+                    r = static_cast<uint32_t>(c[0] >> 16);
+                    g = static_cast<uint32_t>(c[1] >> 16);
+                    b = static_cast<uint32_t>(c[2] >> 16);
+                    a = static_cast<uint32_t>(c[3] >> 16);
+                } else {
+                    r = static_cast<uint32_t>(std::clamp(c[0] >> 16, 0, 255));
+                    g = static_cast<uint32_t>(std::clamp(c[1] >> 16, 0, 255));
+                    b = static_cast<uint32_t>(std::clamp(c[2] >> 16, 0, 255));
+                    a = static_cast<uint32_t>(std::clamp(c[3] >> 16, 0, 255));
+                }
+                for (int k = 0; k < 4; ++k) {
+                    c[k] += dc[k];
+                }
+            }
+            if (pic) {
+                int tx = u >> 16;
+                int ty = v >> 16;
+                if (pic->repeat) {
+                    tx %= texW;
+                    ty %= texH;
+                    tx += tx < 0 ? texW : 0;
+                    ty += ty < 0 ? texH : 0;
+                } else {
+                    tx = std::clamp(tx, 0, texW - 1);
+                    ty = std::clamp(ty, 0, texH - 1);
+                }
+                const uint8_t* s = pic->rgba + (static_cast<std::size_t>(ty) * texW + tx) * 4;
+                if (white && mode == Mode::NORMAL && s[3] == 255) {
+                    std::memcpy(d, s, 4); // opaque texel over anything: a plain copy
+                    continue;
+                }
+                if (white) {
+                    r = s[0];
+                    g = s[1];
+                    b = s[2];
+                    a = s[3];
+                } else {
+                    a = mul255(s[3], a);
+                    r = mul255(s[0], r);
+                    g = mul255(s[1], g);
+                    b = mul255(s[2], b);
+                }
+            }
+            if (a == 0 && skipClear) {
+                continue;
+            }
+            if (a == 255 && mode == Mode::NORMAL) {
+                d[0] = static_cast<uint8_t>(r);
+                d[1] = static_cast<uint8_t>(g);
+                d[2] = static_cast<uint8_t>(b);
+                d[3] = 255;
+                continue;
+            }
+            blendPixel(d, r, g, b, a, mode, blend);
+        }
+    }
+}
+
+} // namespace
+
+void drawTriangles(const Target& target, const Picture* picture, const BlendFunc& blend,
+                   const float* xy, const Vertex* vertices, const uint32_t* indices,
+                   std::size_t indexCount) {
+    if (!target.pixels ||
+        (picture && (!picture->rgba || picture->width <= 0 || picture->height <= 0))) {
+        return;
+    }
+    const Mode mode = modeOf(blend);
+    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
+        const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        drawTriangle(target, picture, mode, blend, xy + 2 * a, xy + 2 * b, xy + 2 * c, vertices[a],
+                     vertices[b], vertices[c]);
+    }
+}
+
+} // namespace raster
+} // namespace engine

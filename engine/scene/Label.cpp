@@ -1,0 +1,220 @@
+#include "scene/Label.h"
+
+#include "base/Log.h"
+#include "render/Renderer.h"
+#include "scene/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine {
+
+const char* const Label::kDefaultFont = "fonts/DejaVuSans.ttf";
+
+namespace {
+
+float sanitizeFontSize(float fontSize) {
+    if (!(fontSize >= 1.0f)) {
+        return 1.0f;
+    }
+    return std::min(fontSize, 4096.0f);
+}
+
+TextRasterizer::Align toAlign(TextHAlignment h) {
+    switch (h) {
+    case TextHAlignment::CENTER:
+        return TextRasterizer::Align::CENTER;
+    case TextHAlignment::RIGHT:
+        return TextRasterizer::Align::RIGHT;
+    case TextHAlignment::LEFT:
+        break;
+    }
+    return TextRasterizer::Align::LEFT;
+}
+
+uint8_t multiply(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>(a * b / 255);
+}
+
+} // namespace
+
+Label::~Label() = default;
+
+Label* Label::create() {
+    return createWithSystemFont("", "", 20);
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment,
+                            TextVAlignment vAlignment) {
+    if (!TextRasterizer::canOpenFont(fontFile, sanitizeFontSize(fontSize))) {
+        return nullptr;
+    }
+    auto* label = new Label();
+    if (!label->initWith(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName,
+                                   float fontSize, const Size& dimensions,
+                                   TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    auto* label = new Label();
+    label->_systemFontName = fontName;
+    if (!label->initWith(text, kDefaultFont, fontSize, dimensions, hAlignment, vAlignment)) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+bool Label::initWith(const std::string& text, const std::string& fontFile, float fontSize,
+                     const Size& dimensions, TextHAlignment h, TextVAlignment v) {
+    if (!Node::init()) {
+        return false;
+    }
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    _text = text;
+    _fontFile = fontFile;
+    _fontSize = sanitizeFontSize(fontSize);
+    _dimensions = Size(std::max(dimensions.width, 0.0f), std::max(dimensions.height, 0.0f));
+    _hAlignment = h;
+    _vAlignment = v;
+    render();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == _text) {
+        return;
+    }
+    _text = text;
+    render();
+}
+
+void Label::setSystemFontSize(float fontSize) {
+    fontSize = sanitizeFontSize(fontSize);
+    if (fontSize == _fontSize) {
+        return;
+    }
+    _fontSize = fontSize;
+    render();
+}
+
+bool Label::setTTFFont(const std::string& fontFile, float fontSize) {
+    fontSize = sanitizeFontSize(fontSize);
+    if (!TextRasterizer::canOpenFont(fontFile, fontSize)) {
+        return false;
+    }
+    _fontFile = fontFile;
+    _fontSize = fontSize;
+    render();
+    return true;
+}
+
+void Label::setDimensions(float width, float height) {
+    const Size box(std::max(width, 0.0f), std::max(height, 0.0f));
+    if (box == _dimensions) {
+        return;
+    }
+    _dimensions = box;
+    render();
+}
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    if (h == _hAlignment && v == _vAlignment) {
+        return;
+    }
+    _hAlignment = h;
+    _vAlignment = v;
+    render();
+}
+
+void Label::render() {
+    TextRasterizer::Image image;
+    const int wrap = static_cast<int>(std::floor(_dimensions.width));
+    TextRasterizer::rasterize(_fontFile, _fontSize, _text, toAlign(_hAlignment), wrap, image);
+    if (image.width > 0 && image.height > 0) {
+        const int w = image.width;
+        const int h = image.height;
+        if (_texture && _texture->getReferenceCount() == 1) {
+            _texture->updateWithPixels(w, h, std::move(image.rgba));
+        } else {
+            // A renderer may still hold the old picture for the frame being drawn.
+            _texture = Texture2D::createWithPixels(w, h, std::move(image.rgba));
+        }
+        _textSize = _texture ? Size(static_cast<float>(w), static_cast<float>(h)) : Size::ZERO;
+    } else {
+        _texture.reset();
+        _textSize = Size::ZERO;
+    }
+    setContentSize(Size(_dimensions.width > 0 ? _dimensions.width : _textSize.width,
+                        _dimensions.height > 0 ? _dimensions.height : _textSize.height));
+}
+
+Vec2 Label::textOrigin() const {
+    const Size box = getContentSize();
+    float x = 0;
+    switch (_hAlignment) {
+    case TextHAlignment::CENTER:
+        x = (box.width - _textSize.width) / 2;
+        break;
+    case TextHAlignment::RIGHT:
+        x = box.width - _textSize.width;
+        break;
+    case TextHAlignment::LEFT:
+        break;
+    }
+    float y = 0;
+    switch (_vAlignment) {
+    case TextVAlignment::TOP:
+        y = box.height - _textSize.height;
+        break;
+    case TextVAlignment::CENTER:
+        y = (box.height - _textSize.height) / 2;
+        break;
+    case TextVAlignment::BOTTOM:
+        break;
+    }
+    // Whole points keep the glyphs sharp when the label is not scaled.
+    return Vec2(std::round(x), std::round(y));
+}
+
+void Label::draw(Renderer& renderer, const Mat4& transform) {
+    if (!_texture) {
+        return;
+    }
+    const Vec2 origin = textOrigin();
+    const Color3B tint = getDisplayedColor();
+    const Color4B color(multiply(tint.r, _textColor.r), multiply(tint.g, _textColor.g),
+                        multiply(tint.b, _textColor.b),
+                        multiply(getDisplayedOpacity(), _textColor.a));
+    if (color.a == 0) {
+        return;
+    }
+    // Bottom-left, bottom-right, top-left, top-right; v runs down the picture.
+    const float xs[4] = {origin.x, origin.x + _textSize.width, origin.x,
+                         origin.x + _textSize.width};
+    const float ys[4] = {origin.y, origin.y, origin.y + _textSize.height,
+                         origin.y + _textSize.height};
+    const float us[4] = {0, 1, 0, 1};
+    const float vs[4] = {1, 1, 0, 0};
+    Vertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 p = renderer.project(transform.transformPoint(Vec3(xs[i], ys[i], 0)));
+        corners[i].x = p.x;
+        corners[i].y = p.y;
+        corners[i].z = p.z;
+        corners[i].u = us[i];
+        corners[i].v = vs[i];
+        corners[i].color = color;
+    }
+    renderer.addQuad(_texture.get(), _blend, corners);
+}
+
+} // namespace engine

@@ -1,0 +1,139 @@
+#include "Script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+Script parseOk(const std::string& text) {
+    Script script;
+    std::vector<ScriptError> errors = parseScript(text, "t.vts", script);
+    for (const ScriptError& e : errors) {
+        ADD_FAILURE() << e.line << ": " << e.message;
+    }
+    return script;
+}
+
+} // namespace
+
+TEST(ScriptParser, ReadsEveryCommandWithItsLineAndText) {
+    Script script = parseOk("# a session\n"
+                            "wait 1.5\n"
+                            "\n"
+                            "tap Button_start\n"
+                            "touch 540 960\n"
+                            "drag 100 200 300.5 -4 0.25\n"
+                            "key escape\n"
+                            "screenshot out/title.png\n"
+                            "  expect scene MainScene\n"
+                            "expect text Label_percent \"100 %\"\n"
+                            "expect store resetFlag false\n"
+                            "expect visible Button_exit\n"
+                            "expect hidden Panel_exit\n"
+                            "quit\n");
+    ASSERT_EQ(script.commands.size(), 12u);
+    const auto& c = script.commands;
+    EXPECT_EQ(c[0].kind, Kind::Wait);
+    EXPECT_FLOAT_EQ(c[0].seconds, 1.5f);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].kind, Kind::Tap);
+    EXPECT_EQ(c[1].name, "Button_start");
+    EXPECT_EQ(c[1].line, 4);
+    EXPECT_EQ(c[2].kind, Kind::Touch);
+    EXPECT_FLOAT_EQ(c[2].x, 540);
+    EXPECT_FLOAT_EQ(c[2].y, 960);
+    EXPECT_EQ(c[3].kind, Kind::Drag);
+    EXPECT_FLOAT_EQ(c[3].x2, 300.5f);
+    EXPECT_FLOAT_EQ(c[3].y2, -4);
+    EXPECT_FLOAT_EQ(c[3].seconds, 0.25f);
+    EXPECT_EQ(c[4].kind, Kind::Key);
+    EXPECT_EQ(c[4].name, "back");
+    EXPECT_EQ(c[5].kind, Kind::Screenshot);
+    EXPECT_EQ(c[5].name, "out/title.png");
+    EXPECT_EQ(c[6].kind, Kind::ExpectScene);
+    EXPECT_EQ(c[6].name, "MainScene");
+    EXPECT_EQ(c[6].text, "expect scene MainScene");
+    EXPECT_EQ(c[7].kind, Kind::ExpectText);
+    EXPECT_EQ(c[7].name, "Label_percent");
+    EXPECT_EQ(c[7].value, "100 %");
+    EXPECT_EQ(c[8].kind, Kind::ExpectStore);
+    EXPECT_EQ(c[8].value, "false");
+    EXPECT_EQ(c[9].kind, Kind::ExpectVisible);
+    EXPECT_EQ(c[10].kind, Kind::ExpectHidden);
+    EXPECT_EQ(c[11].kind, Kind::Quit);
+    EXPECT_EQ(c[11].line, 14);
+}
+
+TEST(ScriptParser, QuotesHoldBlanksEscapesAndTheEmptyText) {
+    Script script = parseOk("expect text t \"say \\\"hi\\\" \\\\ now\"\r\n"
+                            "expect store k \"\"\r\n"
+                            "expect text t\tplain\r\n");
+    ASSERT_EQ(script.commands.size(), 3u);
+    EXPECT_EQ(script.commands[0].value, "say \"hi\" \\ now");
+    EXPECT_EQ(script.commands[1].value, "");
+    EXPECT_EQ(script.commands[2].value, "plain");
+}
+
+TEST(ScriptParser, ReportsEverySyntaxErrorWithItsLine) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"tapp Button_start", "unknown command 'tapp'"},
+        {"wait", "expected: wait SECONDS"},
+        {"wait -1", "wait needs seconds of 0 or more"},
+        {"wait soon", "wait needs seconds of 0 or more"},
+        {"wait nan", "wait needs seconds of 0 or more"},
+        {"wait 1 2", "expected: wait SECONDS"},
+        {"tap", "expected: tap NAME"},
+        {"touch 1", "expected: touch X Y"},
+        {"touch 1 y", "touch needs two numbers"},
+        {"drag 0 0 1 1 0", "drag needs a duration above 0 seconds"},
+        {"drag 0 0 1 1", "expected: drag X1 Y1 X2 Y2 SECONDS"},
+        {"key home", "unknown key 'home'"},
+        {"screenshot", "expected: screenshot FILE"},
+        {"screenshot \"\"", "screenshot needs a file name"},
+        {"expect", "expect needs what to check"},
+        {"expect colour red", "unknown check 'colour'"},
+        {"expect text Label_percent", "expected: expect text NAME VALUE"},
+        {"expect text a b c", "expected: expect text NAME VALUE"},
+        {"expect store key", "expected: expect store KEY VALUE"},
+        {"expect scene", "expected: expect scene CLASS"},
+        {"expect visible", "expected: expect visible NAME"},
+        {"quit now", "expected: quit"},
+        {"expect text a \"open", "unterminated quote"},
+        {"expect text a \"x\"y", "a quoted word must be followed by a blank"},
+    };
+    std::string text = "wait 1\n";
+    for (const Case& c : cases) {
+        text += c.line;
+        text += "\n";
+    }
+    Script script;
+    std::vector<ScriptError> errors = parseScript(text, "t.vts", script);
+    ASSERT_EQ(errors.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(errors[i].line, static_cast<int>(i) + 2) << cases[i].line;
+        EXPECT_NE(errors[i].message.find(cases[i].message), std::string::npos)
+            << cases[i].line << " gave: " << errors[i].message;
+    }
+    EXPECT_TRUE(script.commands.empty()) << "a script with errors must not run at all";
+}
+
+TEST(ScriptParser, NulByteIsAnErrorAndAnEmptyScriptIsFine) {
+    Script script;
+    std::string text = std::string("wait 1\nta\0p x\n", 14);
+    std::vector<ScriptError> errors = parseScript(text, "t.vts", script);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].line, 2);
+
+    EXPECT_TRUE(parseScript("", "e.vts", script).empty());
+    EXPECT_TRUE(script.commands.empty());
+    EXPECT_TRUE(parseScript("# nothing\n\n   \n", "e.vts", script).empty());
+    EXPECT_TRUE(script.commands.empty());
+}

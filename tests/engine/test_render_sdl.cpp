@@ -1,0 +1,382 @@
+#include "support/EngineFixture.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include "core/Director.h"
+#include "render/Renderer.h"
+#include "render/SdlRenderBackend.h"
+#include "scene/LayerColor.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scene/Texture2D.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using engine::BlendFunc;
+using engine::Color4B;
+using engine::Renderer;
+using engine::SdlRenderBackend;
+using engine::Sprite;
+using engine::Texture2D;
+using engine::Vec2;
+
+Texture2D* solid(int w, int h, Color4B c) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < w * h; ++i) {
+        rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+    return Texture2D::createWithPixels(w, h, rgba);
+}
+
+// Renders with no director view: design 1080 x 1920 onto the surface.
+class OffscreenTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+
+    std::shared_ptr<SdlRenderBackend> draw(engine::Node* root, int w = 216, int h = 384) {
+        auto backend = SdlRenderBackend::createOffscreen(w, h);
+        EXPECT_NE(backend, nullptr);
+        Renderer renderer;
+        root->visit(renderer);
+        backend->render(renderer);
+        backend->readPixels(_pixels, _w, _h);
+        return backend;
+    }
+    Color4B pixel(int x, int y) const {
+        const uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _w + x) * 4];
+        return Color4B(p[0], p[1], p[2], p[3]);
+    }
+
+    std::vector<uint8_t> _pixels;
+    int _w = 0, _h = 0;
+};
+
+void expectColour(Color4B actual, Color4B expected, const char* where) {
+    EXPECT_NEAR(actual.r, expected.r, 2) << where;
+    EXPECT_NEAR(actual.g, expected.g, 2) << where;
+    EXPECT_NEAR(actual.b, expected.b, 2) << where;
+}
+
+TEST_F(OffscreenTest, RedSpriteOnBlackLandsWhereItsDesignRectangleMapsTo) {
+    // 216 x 384 shows the design at 0.2: design (540, 960) is pixel (108, 192), and a
+    // 200 x 200 sprite covers pixels 88..128 by 172..212.
+    engine::Node* root = engine::Node::create();
+    Sprite* red = Sprite::createWithTexture(solid(10, 10, Color4B(255, 0, 0, 255)));
+    red->setScale(20);
+    red->setPosition(540, 960);
+    root->addChild(red);
+    draw(root);
+    ASSERT_EQ(_w, 216);
+    expectColour(pixel(108, 192), Color4B(255, 0, 0, 255), "centre");
+    expectColour(pixel(89, 173), Color4B(255, 0, 0, 255), "top-left inside");
+    expectColour(pixel(126, 210), Color4B(255, 0, 0, 255), "bottom-right inside");
+    expectColour(pixel(85, 192), Color4B(0, 0, 0, 255), "left outside");
+    expectColour(pixel(131, 192), Color4B(0, 0, 0, 255), "right outside");
+    expectColour(pixel(108, 169), Color4B(0, 0, 0, 255), "above");
+    expectColour(pixel(108, 215), Color4B(0, 0, 0, 255), "below");
+}
+
+TEST_F(OffscreenTest, YGoesUpAndTextureRowsComeTopFirst) {
+    // A picture with a red top row and a blue bottom row, at the bottom-left of the design.
+    std::vector<uint8_t> rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    Texture2D* texture = Texture2D::createWithPixels(2, 2, rgba);
+    texture->setAliasTexParameters();
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setScale(100); // 200 x 200 design = 40 x 40 pixels at the bottom-left
+    engine::Node* root = engine::Node::create();
+    root->addChild(sprite);
+    draw(root);
+    expectColour(pixel(20, 384 - 35), Color4B(255, 0, 0, 255), "upper half red");
+    expectColour(pixel(20, 384 - 5), Color4B(0, 0, 255, 255), "lower half blue");
+}
+
+struct BlendCase {
+    const char* name;
+    BlendFunc blend;
+    uint8_t opacity;
+    Color4B expected; // red over opaque green
+};
+
+class OffscreenBlend : public OffscreenTest, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(OffscreenBlend, RedOverGreenMixesAsTheBlendSays) {
+    const BlendCase& c = GetParam();
+    engine::Node* root = engine::Node::create();
+    Sprite* green = Sprite::createWithTexture(solid(4, 4, Color4B(0, 255, 0, 255)));
+    green->setScale(400);
+    green->setPosition(540, 960);
+    Sprite* red = Sprite::createWithTexture(solid(4, 4, Color4B(255, 0, 0, 255)));
+    red->setScale(100);
+    red->setPosition(540, 960);
+    red->setOpacity(c.opacity);
+    red->setBlendFunc(c.blend);
+    root->addChild(green);
+    root->addChild(red);
+    draw(root);
+    expectColour(pixel(108, 192), c.expected, c.name);
+    expectColour(pixel(108, 192 + 60), Color4B(0, 255, 0, 255), "green around");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blends, OffscreenBlend,
+    ::testing::Values(
+        BlendCase{"normalHalf", BlendFunc::NORMAL, 128, Color4B(128, 127, 0, 255)},
+        BlendCase{"additiveHalf", BlendFunc::ADDITIVE, 128, Color4B(128, 255, 0, 255)},
+        BlendCase{"additiveOneFull", BlendFunc::ADDITIVE_ONE, 255, Color4B(255, 255, 0, 255)},
+        BlendCase{"disableFull", BlendFunc::DISABLE, 255, Color4B(255, 0, 0, 255)}),
+    [](const ::testing::TestParamInfo<BlendCase>& info) { return info.param.name; });
+
+TEST_F(OffscreenTest, TurnedTiledHalfTransparentQuadsBlendEveryPixelExactlyOnce) {
+    // Two turned sprites sharing an edge, each of two triangles sharing a diagonal: a pixel
+    // blended twice would be brighter, one missed would stay black.
+    engine::Node* root = engine::Node::create();
+    root->setPosition(540, 960);
+    root->setRotation(17);
+    for (int i = 0; i < 2; ++i) {
+        Sprite* tile = Sprite::createWithTexture(solid(4, 4, Color4B(255, 255, 255, 255)));
+        tile->setOpacity(128);
+        tile->setScale(40.3f);
+        tile->setPosition(-80.6f + 161.2f * i, 0);
+        root->addChild(tile);
+    }
+    draw(root);
+    int drawn = 0;
+    for (int y = 0; y < _h; ++y) {
+        for (int x = 0; x < _w; ++x) {
+            const uint8_t r = pixel(x, y).r;
+            if (r != 0) {
+                ++drawn;
+                ASSERT_EQ(r, 128) << "pixel " << x << ", " << y;
+            }
+        }
+    }
+    // 322.4 x 161.2 design units at 0.2: about 2,079 pixels.
+    EXPECT_NEAR(drawn, 2079, 60);
+}
+
+TEST_F(OffscreenTest, HugeAndNonFiniteCoordinatesNeitherCrashNorSpill) {
+    auto backend = SdlRenderBackend::createOffscreen(108, 192);
+    Renderer renderer;
+    const float nan = std::nanf("");
+    const float points[2][3][2] = {{{-1e30f, -1e30f}, {1e30f, -1e30f}, {0, 1e30f}},
+                                   {{nan, 0}, {100, 0}, {0, 100}}};
+    for (const auto& triangle : points) {
+        engine::Vertex v[3];
+        for (int i = 0; i < 3; ++i) {
+            v[i].x = triangle[i][0];
+            v[i].y = triangle[i][1];
+            v[i].color = Color4B(0, 255, 0, 255);
+        }
+        static const uint32_t kTri[3] = {0, 1, 2};
+        renderer.addTriangles(nullptr, BlendFunc::NORMAL, v, 3, kTri, 3);
+    }
+    backend->render(renderer);
+    backend->readPixels(_pixels, _w, _h);
+    expectColour(pixel(54, 96), Color4B(0, 255, 0, 255), "covered by the huge triangle");
+}
+
+TEST_F(OffscreenTest, AWideOutputIsLetterBoxedWithBarsLeftAndRight) {
+    // 300 x 192: scale 0.1, the design is 108 pixels wide, centred from x = 96.
+    engine::LayerColor* white = engine::LayerColor::create(Color4B(255, 255, 255, 255), 1080, 1920);
+    auto backend = draw(white, 300, 192);
+    EXPECT_NEAR(backend->getViewport().origin.x, 96, 1e-3);
+    EXPECT_NEAR(backend->getViewport().size.width, 108, 1e-3);
+    expectColour(pixel(50, 96), Color4B(0, 0, 0, 255), "left bar");
+    expectColour(pixel(150, 96), Color4B(255, 255, 255, 255), "design area");
+    expectColour(pixel(250, 96), Color4B(0, 0, 0, 255), "right bar");
+}
+
+// A stencil over the left half of the design; red drawn over everything inside the clip.
+struct ClipCase {
+    const char* name;
+    bool inverted;
+    float threshold;
+    bool stencilRightHalfTransparent; // stencil covers all, right half alpha 0
+    Color4B left, right;
+};
+
+class OffscreenClip : public OffscreenTest, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(OffscreenClip, OnlyTheStencilledPartOfTheRunIsKept) {
+    const ClipCase& c = GetParam();
+    auto backend = SdlRenderBackend::createOffscreen(108, 192);
+    ASSERT_NE(backend, nullptr);
+    Renderer renderer;
+    engine::Vertex corners[4];
+    const float right = c.stencilRightHalfTransparent ? 1080 : 540;
+    const float xs[4] = {0, right, 0, right};
+    const float ys[4] = {0, 0, 1920, 1920};
+    for (int i = 0; i < 4; ++i) {
+        corners[i].x = xs[i];
+        corners[i].y = ys[i];
+        corners[i].u = (i % 2) ? 1.0f : 0.0f;
+        corners[i].v = (i < 2) ? 1.0f : 0.0f;
+    }
+    // Stencil picture: left column opaque, right column transparent.
+    std::vector<uint8_t> rgba = {255, 255, 255, 255, 255, 255, 255, 0,
+                                 255, 255, 255, 255, 255, 255, 255, 0};
+    Texture2D* stencil = Texture2D::createWithPixels(2, 2, rgba);
+    stencil->setAliasTexParameters();
+    static const uint32_t kQuad[6] = {0, 1, 2, 2, 1, 3};
+    renderer.pushClip(stencil, corners, 4, kQuad, 6, c.threshold, c.inverted);
+    engine::Vertex fill[4];
+    for (int i = 0; i < 4; ++i) {
+        fill[i].x = (i % 2) ? 1080.0f : 0.0f;
+        fill[i].y = (i < 2) ? 0.0f : 1920.0f;
+        fill[i].color = Color4B(255, 0, 0, 255);
+    }
+    renderer.addQuad(nullptr, BlendFunc::NORMAL, fill);
+    renderer.popClip();
+    backend->render(renderer);
+    backend->readPixels(_pixels, _w, _h);
+    expectColour(pixel(20, 96), c.left, "left");
+    expectColour(pixel(88, 96), c.right, "right");
+}
+
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kBlack(0, 0, 0, 255);
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, OffscreenClip,
+    ::testing::Values(ClipCase{"wholeTriangles", false, -1, false, kRed, kBlack},
+                      ClipCase{"wholeTrianglesInverted", true, -1, false, kBlack, kRed},
+                      ClipCase{"alphaThreshold", false, 0.5f, true, kRed, kBlack},
+                      ClipCase{"alphaThresholdInverted", true, 0.5f, true, kBlack, kRed},
+                      ClipCase{"coverageIgnoresAlpha", false, -1, true, kRed, kRed}),
+    [](const ::testing::TestParamInfo<ClipCase>& info) { return info.param.name; });
+
+TEST_F(OffscreenTest, ScreenshotIsAPngOfTheFrameAndABadPathIsReported) {
+    testsupport::TempDir dir;
+    engine::Node* root = engine::Node::create();
+    Sprite* red = Sprite::createWithTexture(solid(10, 10, kRed));
+    red->setAnchorPoint(Vec2(0, 0));
+    red->setScale(54); // the left half of the design
+    red->setScaleY(192);
+    root->addChild(red);
+    auto backend = draw(root, 108, 192);
+    ASSERT_TRUE(backend->saveScreenshot(dir.file("shot.png")));
+
+    SDL_Surface* loaded = IMG_Load(dir.file("shot.png").c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 108);
+    EXPECT_EQ(rgba->h, 192);
+    const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + 96 * rgba->pitch;
+    EXPECT_EQ(row[20 * 4 + 0], 255);
+    EXPECT_EQ(row[20 * 4 + 1], 0);
+    EXPECT_EQ(row[90 * 4 + 0], 0);
+    EXPECT_EQ(row[90 * 4 + 3], 255);
+    SDL_FreeSurface(rgba);
+
+    testsupport::LogCapture logs;
+    EXPECT_FALSE(backend->saveScreenshot(dir.file("no/such/folder/shot.png")));
+    EXPECT_TRUE(logs.contains("no/such/folder/shot.png"));
+}
+
+TEST_F(OffscreenTest, OneRunPerTextureAndChangedPixelsShowInTheNextFrame) {
+    Texture2D* texture = solid(2, 2, kRed);
+    engine::Node* root = engine::Node::create();
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setScale(100);
+        s->setPosition(200.0f + 300 * i, 960);
+        root->addChild(s);
+    }
+    auto backend = SdlRenderBackend::createOffscreen(108, 192);
+    Renderer renderer;
+    root->visit(renderer);
+    backend->render(renderer);
+    EXPECT_EQ(backend->getLastDrawCalls(), 1u);
+
+    std::vector<uint8_t> blue = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    texture->updateWithPixels(2, 2, blue);
+    backend->render(renderer);
+    backend->readPixels(_pixels, _w, _h);
+    expectColour(pixel(20, 96), Color4B(0, 0, 255, 255), "refreshed");
+}
+
+TEST_F(OffscreenTest, DirectorFramesReachAnInstalledBackend) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::LayerColor* layer = engine::LayerColor::create(Color4B(0, 0, 255, 255), 1080, 1920);
+    scene->addChild(layer);
+    auto backend = SdlRenderBackend::createOffscreen(54, 96);
+    engine::Director::getInstance()->setRenderBackend(backend);
+    runScene(scene);
+    backend->readPixels(_pixels, _w, _h);
+    expectColour(pixel(27, 48), Color4B(0, 0, 255, 255), "frame drawn");
+    engine::Director::getInstance()->setRenderBackend(nullptr);
+}
+
+// The window path (SDL's renderer on a window, uploads kept by texture id), on the dummy video
+// driver: its window renderer is the software one drawing into the window surface.
+class WindowBackendTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("test", 0, 0, 300, 192, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        EngineFixture::TearDown();
+    }
+    SDL_Window* window = nullptr;
+};
+
+TEST_F(WindowBackendTest, DrawsLetterBoxedAndUploadsEachTextureOnce) {
+    {
+        auto backend = SdlRenderBackend::createForWindow(window);
+        ASSERT_NE(backend, nullptr);
+        Texture2D* texture = solid(2, 2, kRed);
+        engine::Node* root = engine::Node::create();
+        for (int i = 0; i < 3; ++i) {
+            Sprite* s = Sprite::createWithTexture(texture);
+            s->setScale(100);
+            s->setPosition(200.0f + 300 * i, 960);
+            s->setBlendFunc(i == 2 ? BlendFunc::ADDITIVE_ONE : BlendFunc::NORMAL);
+            root->addChild(s);
+        }
+        Renderer renderer;
+        root->visit(renderer);
+        backend->render(renderer);
+        EXPECT_EQ(backend->getCachedTextureCount(), 1u);
+        EXPECT_EQ(backend->getLastDrawCalls(), 2u);
+        EXPECT_NEAR(backend->getViewport().origin.x, 96, 1e-3);
+
+        std::vector<uint8_t> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(backend->readPixels(pixels, w, h));
+        ASSERT_EQ(w, 300);
+        auto at = [&](int x, int y) {
+            const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+            return Color4B(p[0], p[1], p[2], 255);
+        };
+        expectColour(at(96 + 20, 96), kRed, "first sprite");
+        expectColour(at(96 + 80, 96), kRed, "additive sprite");
+        expectColour(at(96 + 35, 96), kBlack, "between");
+        expectColour(at(40, 96), kBlack, "bar");
+    }
+    engine::Director::destroyInstance(); // textures go after the backend's uploads
+}
+
+} // namespace

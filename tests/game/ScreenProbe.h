@@ -1,0 +1,71 @@
+#pragma once
+
+#include "GameHarness.h"
+
+#include "armature/ArmatureDataManager.h"
+#include "core/Director.h"
+#include "scene/Scene.h"
+#include "scene/TextureCache.h"
+#include "ui/Helper.h"
+#include "ui/Text.h"
+#include "ui/Widget.h"
+
+#include <string>
+
+/// Reading the running game the way a player sees it: the screen layer on stage, its widgets
+/// by name, taps on a widget's centre. Asynchronous loads are waited for after every frame, so
+/// a run takes the same frames whatever the machine.
+namespace screenprobe {
+
+/// The layer named `name` directly under the running scene; null during a fade or on another
+/// screen.
+template <class T> T* screen(const std::string& name) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? dynamic_cast<T*>(scene->getChildByName(name)) : nullptr;
+}
+
+/// The first widget named `name` anywhere in the running scene (pop-ups included).
+inline engine::ui::Widget* widget(const std::string& name) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? engine::ui::Helper::seekWidgetByName(scene, name) : nullptr;
+}
+
+/// The text of the text widget `name`; "<none>" when there is no such widget.
+inline std::string text(const std::string& name) {
+    auto* label = dynamic_cast<engine::ui::Text*>(widget(name));
+    return label ? label->getString() : "<none>";
+}
+
+/// One frame, then every load asked for meanwhile is decoded (its callback comes next frame).
+inline void stepFrame(GameLaunch& game) {
+    game.harness.stepFrames(1);
+    if (auto* armatures = engine::ArmatureDataManager::getExistingInstance()) {
+        armatures->waitForAsyncLoads();
+    }
+    engine::TextureCache::getInstance()->waitForAsyncLoads();
+}
+
+/// Steps until `done()` or `maxFrames` frames; true when `done()` held.
+template <class Done> bool stepUntil(GameLaunch& game, int maxFrames, Done done) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) {
+            return true;
+        }
+        stepFrame(game);
+    }
+    return done();
+}
+
+/// A tap (began, one frame, ended) on the centre of the widget `name`; false when there is no
+/// such widget.
+inline bool tap(GameLaunch& game, const std::string& name) {
+    engine::ui::Widget* target = widget(name);
+    if (!target) {
+        return false;
+    }
+    const engine::Size& size = target->getContentSize();
+    game.harness.tap(target->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    return true;
+}
+
+} // namespace screenprobe
