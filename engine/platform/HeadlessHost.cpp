@@ -13,6 +13,11 @@
 #include "core/UserDefault.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
+#include "scene/AnimationCache.h"
+#include "scene/TextRasterizer.h"
+#include "scene/TextureCache.h"
+#include "ui/ActionManagerEx.h"
+#include "ui/GUIReader.h"
 
 #include <cmath>
 
@@ -52,6 +57,11 @@ void HeadlessHost::stepFrames(int count) {
     for (int i = 0; i < count && !director->isEndRequested(); ++i) {
         director->mainLoop(_config.frameInterval);
         ++_frames;
+        if (_config.waitForLoads) {
+            // A skeleton's decode queues its picture loads, so it is waited for first.
+            ArmatureDataManager::getInstance()->waitForAsyncLoads();
+            TextureCache::getInstance()->waitForAsyncLoads();
+        }
     }
 }
 
@@ -91,7 +101,12 @@ void HeadlessHost::shutdown() {
         return;
     }
     _shutDown = true;
+    // Caches first: they hold frames and textures the director's teardown accounts for.
     ArmatureDataManager::destroyInstance();
+    ui::ActionManagerEx::destroyInstance();
+    ui::GUIReader::destroyInstance();
+    AnimationCache::destroyInstance();
+    TextRasterizer::purgeCache();
     Director::destroyInstance();
     NotificationCenter::destroyInstance();
     AudioEngine::end();

@@ -23,6 +23,10 @@ public:
         /// the run is reproducible frame for frame; without one it is the system clock.
         bool fixedClock = true;
         long seed = 0;
+        /// Background loads (pictures, skeletal animations) finish before the next frame, so
+        /// a headless run depends on game time only, not on the machine's speed: their
+        /// completions arrive on the frame after the request, every run alike.
+        bool waitForLoads = true;
         /// The frame step in seconds.
         float frameInterval = 1.0f / 60.0f;
         /// Frame size of the (invisible) view in pixels.

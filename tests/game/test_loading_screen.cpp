@@ -179,14 +179,26 @@ TEST_F(LoadingScreen, OneLoadAtATimeAndTheListIsReadAfterAFifthOfASecond) {
     game->harness.stepFrames(12); // 0.3 s
     EXPECT_EQ(layer->getImageList().size(), 3u);
     EXPECT_EQ(layer->getLoadPosition(), 0);
-    // Loading starts 0.8 s after the list is read; without waiting on the loader the first
-    // request stays outstanding and no second one is made.
-    game->harness.stepFrames(49);
-    EXPECT_TRUE(layer->isBusy());
+    // Loading starts 0.8 s after the list is read, one request at a time. The headless host
+    // lets each load finish before the next frame, so every request is answered on the frame
+    // after it and the next request waits for that answer.
+    int frames = 0;
+    while (!layer->isBusy() && frames < 120) {
+        game->harness.stepFrames(1);
+        ++frames;
+    }
+    // Entered on frame 1, list read 0.2 s later, first request 0.8 s after that: frame 61.
+    EXPECT_EQ(19 + frames, 61);
+    ASSERT_TRUE(layer->isBusy());
     EXPECT_EQ(layer->getLoadPosition(), 0);
-    engine::TextureCache::getInstance()->waitForAsyncLoads();
     game->harness.stepFrames(1);
+    EXPECT_FALSE(layer->isBusy());
     EXPECT_EQ(layer->getLoadPosition(), 1);
+    game->harness.stepFrames(1);
+    EXPECT_TRUE(layer->isBusy());
+    EXPECT_EQ(layer->getLoadPosition(), 1);
+    game->harness.stepFrames(1);
+    EXPECT_EQ(layer->getLoadPosition(), 2);
 }
 
 } // namespace
