@@ -48,6 +48,14 @@ void Scheduler::update(float dt) {
     ++_frame;
     const float scaled = dt * _timeScale;
 
+    // Only what was queued before the frame began runs in it: a loader thread that finishes
+    // while the frame's updates run is answered in the next frame, however fast it was.
+    std::vector<std::function<void()>> queued;
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        queued.swap(_mainThreadQueue);
+    }
+
     // Nothing is inserted into or erased from the lists while they are walked: additions wait
     // in _pending, removals are marks. Each entry is held while its callback runs, so a
     // callback that unschedules itself stays alive until it returns.
@@ -66,11 +74,6 @@ void Scheduler::update(float dt) {
     _updating = false;
     purge();
 
-    std::vector<std::function<void()>> queued;
-    {
-        std::lock_guard<std::mutex> lock(_queueMutex);
-        queued.swap(_mainThreadQueue);
-    }
     for (auto& function : queued) {
         function();
     }

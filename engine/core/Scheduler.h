@@ -52,7 +52,7 @@ public:
 
     /// Runs every due timer and update. Order: updates by priority (lower first, equal
     /// priorities in scheduling order), then interval timers in scheduling order, then the
-    /// functions queued with `performFunctionInMainThread`.
+    /// functions queued with `performFunctionInMainThread` before this update began.
     void update(float dt);
 
     /// Per-frame update of `target`; a second call for the same target changes nothing. The
@@ -82,8 +82,10 @@ public:
     void setTimeScale(float scale) { _timeScale = scale; }
     float getTimeScale() const { return _timeScale; }
 
-    /// Queues `function` to run on the main thread during the next `update`. Thread-safe: the
-    /// loader and network threads deliver their results through it.
+    /// Queues `function` to run on the main thread at the end of the next `update` that begins
+    /// after this call (one queued during an update waits for the following one, so delivery
+    /// does not depend on how fast the other thread was). Thread-safe: the loader and network
+    /// threads deliver their results through it.
     void performFunctionInMainThread(std::function<void()> function);
 
     /// Number of live entries (updates and timers) of `target`; leak checks use it.
