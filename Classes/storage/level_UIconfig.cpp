@@ -1,4 +1,5 @@
 #include "storage/level_UIconfig.h"
+#include "base/JsonText.h"
 
 #include "base/Log.h"
 
@@ -25,19 +26,9 @@ std::vector<level_UIconfig> parseLevelList(const std::string& json) {
     if (json.empty()) {
         return list;
     }
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    bool parsed = false;
-    try {
-        // jsoncpp throws instead of failing on documents nested too deeply.
-        parsed = reader->parse(json.data(), json.data() + json.size(), &root, &errors);
-    } catch (const std::exception& error) {
-        errors = error.what();
-    }
-    if (!parsed || !root.isArray()) {
+    if (!engine::parseJson(json, root, errors, false) || !root.isArray()) {
         engine::log("level list is not a JSON array: %s", errors.c_str());
         return list;
     }

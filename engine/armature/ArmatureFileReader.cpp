@@ -1,4 +1,5 @@
 #include "armature/ArmatureFileReader.h"
+#include "base/JsonText.h"
 
 #include <json/json.h>
 
@@ -431,28 +432,8 @@ bool ArmatureFileReader::parse(const std::string& text, const std::string& folde
                                ArmatureFileData& out, std::string& error) {
     out = ArmatureFileData();
     error.clear();
-    if (text.empty()) {
-        error = "empty or unreadable file";
-        return false;
-    }
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    builder.settings_["stackLimit"] = 64;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string parseErrors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &parseErrors);
-    } catch (const std::exception& tooDeep) {
-        // jsoncpp reports a nesting past the stack limit by throwing.
-        parseErrors = tooDeep.what();
-    }
-    if (!parsed) {
-        std::istringstream lines(parseErrors);
-        std::string first;
-        std::getline(lines, first);
-        error = "not JSON (" + first + ")";
+    if (!parseJson(text, root, error)) {
         return false;
     }
     Reader walker(folder, error);

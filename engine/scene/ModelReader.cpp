@@ -1,4 +1,5 @@
 #include "scene/ModelReader.h"
+#include "base/JsonText.h"
 
 #include "base/Log.h"
 #include "core/FileUtils.h"
@@ -395,28 +396,8 @@ bool ModelReader::parse(const std::string& text, const std::string& file, ModelD
     out = ModelData();
     out.file = file;
     error.clear();
-    if (text.empty()) {
-        error = "empty or unreadable file";
-        return false;
-    }
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    builder.settings_["stackLimit"] = 64;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string parseErrors;
-    bool parsed = false;
-    try {
-        // jsoncpp throws instead of failing on documents nested too deeply.
-        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &parseErrors);
-    } catch (const std::exception& thrown) {
-        parseErrors = thrown.what();
-    }
-    if (!parsed) {
-        std::istringstream lines(parseErrors);
-        std::string firstLine;
-        std::getline(lines, firstLine);
-        error = "not JSON (" + firstLine + ")";
+    if (!parseJson(text, root, error)) {
         return false;
     }
     Walker walker(error);

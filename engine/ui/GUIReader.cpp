@@ -1,4 +1,5 @@
 #include "ui/GUIReader.h"
+#include "base/JsonText.h"
 
 #include "base/Log.h"
 #include "core/FileUtils.h"
@@ -330,17 +331,16 @@ Widget* GUIReader::widgetFromJsonFile(const std::string& file) {
     return widgetFromJsonString(files->getStringFromFile(file), file);
 }
 
+namespace {
+constexpr int kJsonDepthLimit = 1000;
+} // namespace
+
 Widget* GUIReader::widgetFromJsonString(const std::string& json, const std::string& file) {
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value document;
-    std::string errors;
-    if (!reader->parse(json.data(), json.data() + json.size(), &document, &errors)) {
-        std::istringstream first(errors);
-        std::string line;
-        std::getline(first, line);
-        log("ui: layout \"%s\" is not valid JSON: %s", file.c_str(), line.c_str());
+    std::string error;
+    // Layouts nest widgets deeply; the tree reader has its own, documented depth limit.
+    if (!parseJson(json, document, error, true, kJsonDepthLimit)) {
+        log("ui: layout \"%s\" is not valid JSON: %s", file.c_str(), error.c_str());
         return nullptr;
     }
     if (!document.isObject() || !document.isMember("root")) {

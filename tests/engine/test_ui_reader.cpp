@@ -172,17 +172,19 @@ TEST_P(BrokenLayouts, GiveTheirDefaultAndALogLineNamingTheFile) {
     }
 }
 
-std::string deepLayout() {
+std::string deepLayout(int levels) {
     std::string text = R"({"root": )";
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < levels; ++i) {
         text += R"({"type": "Layout", "children": [)";
     }
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < levels; ++i) {
         text += "]}";
     }
     return text + "}";
 }
-const std::string kDeep = deepLayout();
+const std::string kDeep = deepLayout(100);
+// Deeper than the JSON parser goes: it gives up (by throwing, which must not escape).
+const std::string kTooDeep = deepLayout(5000);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenLayouts,
@@ -219,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLayout{"duplicate_keys", R"({"root": {"type": "Layout", "type": "Button"}})", false,
                      "not valid JSON"},
         BrokenLayout{"deep", kDeep.c_str(), true, "nests deeper"},
+        BrokenLayout{"too_deep_for_json", kTooDeep.c_str(), false, "not valid JSON"},
         BrokenLayout{"animations_object", R"({"root": {"type": "Layout"}, "animations": {}})", true,
                      "\"animations\" ignored"},
         BrokenLayout{"animation_unknown_widget",
