@@ -125,6 +125,25 @@ Vec3 Renderer::projectPoint(const Mat4& designFromLocal, const Vec3& point) {
     return {p.x / w, p.y / w, p.z / w};
 }
 
+void Renderer::projectRect(const Mat4& transform, const Rect& area, const Color4B& color,
+                           Vertex corners[4], float u0, float v0, float u1, float v1) const {
+    const Mat4 designFromLocal = _viewProjection * transform;
+    const float xs[4] = {area.getMinX(), area.getMaxX(), area.getMinX(), area.getMaxX()};
+    const float ys[4] = {area.getMinY(), area.getMinY(), area.getMaxY(), area.getMaxY()};
+    const float us[4] = {u0, u1, u0, u1};
+    // v runs down the picture: the area's bottom edge shows v1.
+    const float vs[4] = {v1, v1, v0, v0};
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 p = projectPoint(designFromLocal, Vec3(xs[i], ys[i], 0));
+        corners[i].x = p.x;
+        corners[i].y = p.y;
+        corners[i].z = p.z;
+        corners[i].u = us[i];
+        corners[i].v = vs[i];
+        corners[i].color = color;
+    }
+}
+
 Mat4 Renderer::designFromClip(const Mat4& projection, const Size& designSize) {
     // x' = (x + 1) / 2 * width, y' = (y + 1) / 2 * height, z kept: applied to homogeneous
     // coordinates, so the perspective divide still comes last.

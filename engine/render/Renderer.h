@@ -69,6 +69,12 @@ public:
     /// `point` through `designFromLocal` (a view-projection times a node transform), with the
     /// perspective divide: design x, y and the depth (NDC z, -1 near .. 1 far).
     static Vec3 projectPoint(const Mat4& designFromLocal, const Vec3& point);
+    /// The corners of `area` (in the space `transform` maps to the world) projected, in the
+    /// order of `addQuad`, with one colour; (u0, v0) is the picture point at the area's
+    /// top-left corner and (u1, v1) the one at its bottom-right.
+    void projectRect(const Mat4& transform, const Rect& area, const Color4B& color,
+                     Vertex corners[4], float u0 = 0, float v0 = 0, float u1 = 1,
+                     float v1 = 1) const;
     /// The view-projection for `projection` (clip space -1..1) and a design size: clip space
     /// onto 0..width x 0..height, y up. The director uses it with its projection matrix.
     static Mat4 designFromClip(const Mat4& projection, const Size& designSize);

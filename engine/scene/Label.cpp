@@ -197,23 +197,9 @@ void Label::draw(Renderer& renderer, const Mat4& transform) {
     if (color.a == 0) {
         return;
     }
-    // Bottom-left, bottom-right, top-left, top-right; v runs down the picture.
-    const float xs[4] = {origin.x, origin.x + _textSize.width, origin.x,
-                         origin.x + _textSize.width};
-    const float ys[4] = {origin.y, origin.y, origin.y + _textSize.height,
-                         origin.y + _textSize.height};
-    const float us[4] = {0, 1, 0, 1};
-    const float vs[4] = {1, 1, 0, 0};
     Vertex corners[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vec3 p = renderer.project(transform.transformPoint(Vec3(xs[i], ys[i], 0)));
-        corners[i].x = p.x;
-        corners[i].y = p.y;
-        corners[i].z = p.z;
-        corners[i].u = us[i];
-        corners[i].v = vs[i];
-        corners[i].color = color;
-    }
+    renderer.projectRect(transform, Rect(origin.x, origin.y, _textSize.width, _textSize.height),
+                         color, corners);
     renderer.addQuad(_texture.get(), _blend, corners);
 }
 

@@ -28,16 +28,8 @@ void Layout::visit(Renderer& renderer, const Mat4& parentTransform) {
     }
     const Mat4 world = parentTransform * getNodeToParentTransform();
     const Size& size = getContentSize();
-    const float xs[4] = {0, size.width, 0, size.width};
-    const float ys[4] = {0, 0, size.height, size.height};
     Vertex corners[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vec3 p = renderer.project(world.transformPoint(Vec3(xs[i], ys[i], 0)));
-        corners[i].x = p.x;
-        corners[i].y = p.y;
-        corners[i].z = p.z;
-        corners[i].color = Color4B::WHITE;
-    }
+    renderer.projectRect(world, Rect(0, 0, size.width, size.height), Color4B::WHITE, corners);
     const uint32_t indices[6] = {0, 1, 2, 2, 1, 3};
     renderer.pushClip(nullptr, corners, 4, indices, 6, 0.0f, false);
     Widget::visit(renderer, parentTransform);
@@ -55,16 +47,8 @@ void Layout::draw(Renderer& renderer, const Mat4& transform) {
                             static_cast<uint8_t>(_backgroundColor.g * tint.g / 255),
                             static_cast<uint8_t>(_backgroundColor.b * tint.b / 255), alpha);
         if (alpha > 0 && size.width > 0 && size.height > 0) {
-            const float xs[4] = {0, size.width, 0, size.width};
-            const float ys[4] = {0, 0, size.height, size.height};
             Vertex corners[4];
-            for (int i = 0; i < 4; ++i) {
-                const Vec3 p = renderer.project(transform.transformPoint(Vec3(xs[i], ys[i], 0)));
-                corners[i].x = p.x;
-                corners[i].y = p.y;
-                corners[i].z = p.z;
-                corners[i].color = color;
-            }
+            renderer.projectRect(transform, area, color, corners);
             renderer.addQuad(nullptr, BlendFunc::NORMAL, corners);
         }
     }

@@ -40,21 +40,8 @@ void WidgetPicture::draw(Renderer& renderer, const Mat4& transform, const Rect& 
     if (!_texture || color.a == 0 || area.size.width <= 0 || area.size.height <= 0) {
         return;
     }
-    const float xs[4] = {area.getMinX(), area.getMaxX(), area.getMinX(), area.getMaxX()};
-    const float ys[4] = {area.getMinY(), area.getMinY(), area.getMaxY(), area.getMaxY()};
-    const float us[4] = {u0, u1, u0, u1};
-    // v runs down the picture: the bottom edge of the area shows v1.
-    const float vs[4] = {v1, v1, v0, v0};
     Vertex corners[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vec3 p = renderer.project(transform.transformPoint(Vec3(xs[i], ys[i], 0)));
-        corners[i].x = p.x;
-        corners[i].y = p.y;
-        corners[i].z = p.z;
-        corners[i].u = us[i];
-        corners[i].v = vs[i];
-        corners[i].color = color;
-    }
+    renderer.projectRect(transform, area, color, corners, u0, v0, u1, v1);
     renderer.addQuad(_texture.get(), BlendFunc::NORMAL, corners);
 }
 
