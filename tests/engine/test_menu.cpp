@@ -7,6 +7,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "support/EngineFixture.h"
+#include "support/Gesture.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -53,28 +54,13 @@ protected:
     std::vector<std::string> calls;
 };
 
-struct Gesture {
-    const char* name;
-    Vec2 down;
-    std::vector<Vec2> moves;
-    Vec2 up;
-    bool cancelled;
-    std::vector<std::string> expected;
-};
+using testsupport::Gesture;
 
 class MenuGestureTest : public MenuTest, public ::testing::WithParamInterface<Gesture> {};
 
 TEST_P(MenuGestureTest, ActsOnlyWhenTheTouchEndsOnTheItem) {
     const Gesture& g = GetParam();
-    dispatcher()->dispatchTouchBegan(1, g.down);
-    for (const Vec2& p : g.moves) {
-        dispatcher()->dispatchTouchMoved(1, p);
-    }
-    if (g.cancelled) {
-        dispatcher()->dispatchTouchCancelled(1, g.up);
-    } else {
-        dispatcher()->dispatchTouchEnded(1, g.up);
-    }
+    testsupport::play(dispatcher(), g);
     EXPECT_EQ(calls, g.expected) << g.name;
     EXPECT_FALSE(a->isSelected());
     EXPECT_FALSE(b->isSelected());

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "support/Gesture.h"
 
 #include "support/LogCapture.h"
 #include "ui/Button.h"
@@ -41,28 +42,13 @@ protected:
     Button* button = nullptr;
 };
 
-struct Gesture {
-    const char* name;
-    Vec2 down;
-    std::vector<Vec2> moves;
-    Vec2 up;
-    bool cancelled;
-    std::vector<std::string> expected;
-};
+using testsupport::Gesture;
 
 class ButtonGesture : public ButtonTouch, public ::testing::WithParamInterface<Gesture> {};
 
 TEST_P(ButtonGesture, EndedOnlyWhenLiftedOnTheButton) {
     const Gesture& g = GetParam();
-    dispatcher()->dispatchTouchBegan(1, g.down);
-    for (const Vec2& p : g.moves) {
-        dispatcher()->dispatchTouchMoved(1, p);
-    }
-    if (g.cancelled) {
-        dispatcher()->dispatchTouchCancelled(1, g.up);
-    } else {
-        dispatcher()->dispatchTouchEnded(1, g.up);
-    }
+    testsupport::play(dispatcher(), g);
     EXPECT_EQ(events, g.expected) << g.name;
     EXPECT_FALSE(button->isHighlighted()) << g.name;
 }
