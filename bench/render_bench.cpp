@@ -141,6 +141,7 @@ struct BattleScene {
             ball->setPosition(100 + (i % 6) * 176.0f, 200 + (i / 6) * 350.0f);
             ball->setRotation3D(Vec3(random::rand01() * 360, random::rand01() * 360, 0));
             root->addChild(ball, 1);
+            models.push_back(ball);
         }
         for (int i = 0; i < 4; ++i) {
             ParticleConfig fire;
@@ -180,6 +181,7 @@ struct BattleScene {
     }
 
     std::string _folder;
+    std::vector<Sprite3D*> models; // children of root
 };
 
 void BM_Visit1500Sprites(benchmark::State& state) {
@@ -225,6 +227,29 @@ void BM_VisitWorstCase(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(renderer.commands().size());
 }
 BENCHMARK(BM_VisitWorstCase)->Unit(benchmark::kMillisecond);
+
+// The same with every model moving each frame, as in play: argument 0 slides them across the
+// screen, 1 also turns them (nothing of the last frame can be kept).
+void BM_VisitWorstCaseMoving(benchmark::State& state) {
+    BattleScene scene(true);
+    Renderer renderer;
+    const bool turn = state.range(0) != 0;
+    int frame = 0;
+    for (auto _ : state) {
+        const float step = (++frame & 1) ? 0.5f : -0.5f;
+        for (Sprite3D* model : scene.models) {
+            model->setPositionX(model->getPositionX() + step);
+            if (turn) {
+                const Vec3 r = model->getRotation3D();
+                model->setRotation3D(Vec3(r.x + step, r.y + 1, r.z));
+            }
+        }
+        scene.visit(renderer);
+        benchmark::DoNotOptimize(renderer.vertices().data());
+    }
+    state.counters["triangles"] = static_cast<double>(renderer.getTriangleCount());
+}
+BENCHMARK(BM_VisitWorstCaseMoving)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWorstCaseSoftware540x960(benchmark::State& state) {
     BattleScene scene(true);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -47,6 +48,32 @@ Mat4 normalMatrixOf(const Mat4& m) {
         }
     }
     return transposed;
+}
+
+/// `point` through `m` into `out`, divided by w; false at or behind the eye. The one formula
+/// of projectPoint and the draw loop, so both give the same bits.
+inline bool projectInto(const float* m, const Vec3& point, float& x, float& y, float& z) {
+    const float w = m[3] * point.x + m[7] * point.y + m[11] * point.z + m[15];
+    if (!(w > 1e-6f)) {
+        return false;
+    }
+    const float inverseW = 1.0f / w;
+    x = (m[0] * point.x + m[4] * point.y + m[8] * point.z + m[12]) * inverseW;
+    y = (m[1] * point.x + m[5] * point.y + m[9] * point.z + m[13]) * inverseW;
+    z = (m[2] * point.x + m[6] * point.y + m[10] * point.z + m[14]) * inverseW;
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+}
+
+bool sameMatrix(const Mat4& a, const Mat4& b) {
+    return std::memcmp(a.m, b.m, sizeof a.m) == 0;
+}
+
+/// The part of a normal matrix that transformNormal reads: the same bits give the same
+/// normals, wherever the mesh was moved to.
+bool sameNormalPart(const Mat4& a, const Mat4& b) {
+    return std::memcmp(a.m, b.m, 3 * sizeof(float)) == 0 &&
+           std::memcmp(a.m + 4, b.m + 4, 3 * sizeof(float)) == 0 &&
+           std::memcmp(a.m + 8, b.m + 8, 3 * sizeof(float)) == 0;
 }
 
 float determinant3(const Mat4& m) {
@@ -91,6 +118,8 @@ bool Sprite3D::initWithFile(const std::string& file) {
         return false;
     }
     _meshTextures.clear();
+    _meshCaches.clear();
+    _cacheValid = false;
     for (const ModelMesh& mesh : _model->meshes) {
         Texture2D* texture = nullptr;
         if (!mesh.texture.empty()) {
@@ -154,6 +183,7 @@ Sprite3DEffect* Sprite3D::getEffect(std::size_t index) const {
 
 void Sprite3D::setLightTexture(Texture2D* texture) {
     _lightTexture = texture;
+    _cacheValid = false; // a new picture may sit where a released one was
 }
 
 void Sprite3D::setLightOffset(const Vec2& offset) {
@@ -186,16 +216,12 @@ void Sprite3D::resetPose() {
 }
 
 bool Sprite3D::projectPoint(const Mat4& designFromMesh, const Vec3& point, Vec3& out) {
-    const float* m = designFromMesh.m;
-    const float w = m[3] * point.x + m[7] * point.y + m[11] * point.z + m[15];
-    if (!(w > 1e-6f)) {
+    float x, y, z;
+    if (!projectInto(designFromMesh.m, point, x, y, z)) {
         return false;
     }
-    const float inverseW = 1.0f / w;
-    out = Vec3((m[0] * point.x + m[4] * point.y + m[8] * point.z + m[12]) * inverseW,
-               (m[1] * point.x + m[5] * point.y + m[9] * point.z + m[13]) * inverseW,
-               (m[2] * point.x + m[6] * point.y + m[10] * point.z + m[14]) * inverseW);
-    return std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z);
+    out = Vec3(x, y, z);
+    return true;
 }
 
 float Sprite3D::screenArea(const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -241,57 +267,99 @@ float Sprite3D::highlightAt(const Vec3& p) const {
     return std::max(0.0f, 1 - distance / kBandHalfWidth);
 }
 
-void Sprite3D::drawModel(Renderer& renderer) {
-    const Color3B& colour = getDisplayedColor();
-    const uint8_t alpha = getDisplayedOpacity();
-    const bool highlight = _lightColor.a > 0;
+Color4B Sprite3D::lightVertex(const PosedMesh& posed, uint32_t v, bool highlight) const {
+    const ModelMesh& mesh = *posed.mesh;
+    const Color3B& colour = _lightKey.colour;
     const float r = colour.r / 255.0f, g = colour.g / 255.0f, b = colour.b / 255.0f;
-    enum : uint8_t { BEHIND_EYE, PROJECTED, LIT };
+    const Vec3 normal = transformNormal(posed.normalFromMesh, mesh.normals[v]);
+    const float lit = kAmbient + kDiffuse * std::max(0.0f, normal.dot(kLightDirection));
+    float add = 0;
+    if (highlight) {
+        const Mat4& modelFromMesh = _nodeWorld[static_cast<std::size_t>(mesh.node)];
+        add = kHighlight * _lightColor.a *
+              highlightAt(modelFromMesh.transformPoint(mesh.positions[v]));
+    }
+    return Color4B(toByte(r * lit + add * _lightColor.r), toByte(g * lit + add * _lightColor.g),
+                   toByte(b * lit + add * _lightColor.b), _lightKey.alpha);
+}
+
+bool Sprite3D::refreshCaches(bool highlight) {
+    LightKey light;
+    light.colour = getDisplayedColor();
+    light.alpha = getDisplayedOpacity();
+    light.lightColor = _lightColor;
+    light.lightOffset = _lightOffset;
+    light.lightTexture = _lightTexture.get();
+    light.lightVersion = _lightTexture ? _lightTexture->getVersion() : 0;
+    const bool sameLight = _cacheValid && light == _lightKey;
+    _lightKey = light;
+    _cacheValid = true;
+    _meshCaches.resize(_posed.size());
+    bool unchanged = sameLight;
+    for (std::size_t m = 0; m < _posed.size(); ++m) {
+        const PosedMesh& posed = _posed[m];
+        MeshCache& cache = _meshCaches[m];
+        const Mat4& modelFromMesh = _nodeWorld[static_cast<std::size_t>(posed.mesh->node)];
+        const std::size_t count = posed.mesh->positions.size();
+        // Colours depend on the rotation of the mesh, not on where it is.
+        if (!sameLight || cache.lit.size() != count ||
+            !sameNormalPart(cache.normalFromMesh, posed.normalFromMesh) ||
+            (highlight && !sameMatrix(cache.modelFromMesh, modelFromMesh))) {
+            cache.lit.assign(count, 0);
+            cache.colors.resize(count);
+            cache.normalFromMesh = posed.normalFromMesh;
+            cache.modelFromMesh = modelFromMesh;
+            unchanged = false;
+        }
+        Texture2D* texture = _texture ? _texture.get() : _meshTextures[m].get();
+        if (!sameMatrix(cache.designFromMesh, posed.designFromMesh) ||
+            cache.mirrored != posed.mirrored || cache.texture != texture) {
+            cache.designFromMesh = posed.designFromMesh;
+            cache.mirrored = posed.mirrored;
+            cache.texture = texture;
+            unchanged = false;
+        }
+    }
+    return unchanged;
+}
+
+void Sprite3D::drawModel(Renderer& renderer) {
+    const bool highlight = _lightColor.a > 0;
+    if (refreshCaches(highlight)) {
+        _sorter.replay(renderer);
+        return;
+    }
     for (std::size_t m = 0; m < _posed.size(); ++m) {
         const PosedMesh& posed = _posed[m];
         const ModelMesh& mesh = *posed.mesh;
-        Texture2D* texture = _texture ? _texture.get() : _meshTextures[m].get();
+        MeshCache& cache = _meshCaches[m];
         const std::size_t count = mesh.positions.size();
         const uint32_t base = _sorter.reserveVertices(count);
-        _state.assign(count, BEHIND_EYE);
+        _sorter.reserveTriangles(mesh.indices.size() / 3);
+        _projected.resize(count);
+        Vertex* out = count ? &_sorter.vertex(base) : nullptr;
+        const float* matrix = posed.designFromMesh.m;
+        bool allProjected = true;
         for (std::size_t v = 0; v < count; ++v) {
-            Vec3 projected;
-            if (projectPoint(posed.designFromMesh, mesh.positions[v], projected)) {
-                _state[v] = PROJECTED;
-                Vertex& out = _sorter.vertex(base + static_cast<uint32_t>(v));
-                out.x = projected.x;
-                out.y = projected.y;
-                out.z = projected.z;
-                out.u = mesh.uvs[v].x;
-                out.v = mesh.uvs[v].y;
+            Vertex& vertex = out[v];
+            _projected[v] = projectInto(matrix, mesh.positions[v], vertex.x, vertex.y, vertex.z);
+            if (_projected[v]) {
+                vertex.u = mesh.uvs[v].x;
+                vertex.v = mesh.uvs[v].y;
+            } else {
+                vertex = Vertex(); // as if never projected
+                allProjected = false;
             }
         }
-        // Light only the vertices of faces that are drawn: about half of a closed model.
-        auto light = [&](uint32_t v) {
-            if (_state[v] == LIT) {
-                return;
-            }
-            _state[v] = LIT;
-            const Vec3 normal = transformNormal(posed.normalFromMesh, mesh.normals[v]);
-            const float lit = kAmbient + kDiffuse * std::max(0.0f, normal.dot(kLightDirection));
-            float add = 0;
-            if (highlight) {
-                const Mat4& modelFromMesh = _nodeWorld[static_cast<std::size_t>(mesh.node)];
-                add = kHighlight * _lightColor.a *
-                      highlightAt(modelFromMesh.transformPoint(mesh.positions[v]));
-            }
-            _sorter.vertex(base + v).color = Color4B(toByte(r * lit + add * _lightColor.r),
-                                                     toByte(g * lit + add * _lightColor.g),
-                                                     toByte(b * lit + add * _lightColor.b), alpha);
-        };
         for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-            const uint32_t ia = mesh.indices[i], ib = mesh.indices[i + 1], ic = mesh.indices[i + 2];
-            if (_state[ia] == BEHIND_EYE || _state[ib] == BEHIND_EYE || _state[ic] == BEHIND_EYE) {
+            const uint32_t corners[3] = {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]};
+            if (!allProjected &&
+                (!_projected[corners[0]] || !_projected[corners[1]] || !_projected[corners[2]])) {
                 continue;
             }
-            const Vertex& va = _sorter.vertex(base + ia);
-            const Vertex& vb = _sorter.vertex(base + ib);
-            const Vertex& vc = _sorter.vertex(base + ic);
+            const Vertex& va = out[corners[0]];
+            const Vertex& vb = out[corners[1]];
+            const Vertex& vc = out[corners[2]];
             float area = screenArea({va.x, va.y, 0}, {vb.x, vb.y, 0}, {vc.x, vc.y, 0});
             if (posed.mirrored) {
                 area = -area;
@@ -299,10 +367,15 @@ void Sprite3D::drawModel(Renderer& renderer) {
             if (area <= 0) {
                 continue; // turned away from the eye (or edge on)
             }
-            light(ia);
-            light(ib);
-            light(ic);
-            _sorter.add(texture, base + ia, base + ib, base + ic);
+            // Only the vertices of faces that are drawn are lit: about half of a closed model.
+            for (uint32_t v : corners) {
+                if (!cache.lit[v]) {
+                    cache.colors[v] = lightVertex(posed, v, highlight);
+                    cache.lit[v] = 1;
+                }
+                out[v].color = cache.colors[v];
+            }
+            _sorter.add(cache.texture, base + corners[0], base + corners[1], base + corners[2]);
         }
     }
     _sorter.flush(renderer, BlendFunc::NORMAL);
@@ -314,18 +387,18 @@ void Sprite3D::draw(Renderer& renderer, const Mat4& transform) {
     }
     pose(transform, renderer.getViewProjection());
     // A copy, retained: an effect's call may add or erase effects of this sprite.
-    std::vector<RefPtr<Sprite3DEffect>> effects;
-    effects.reserve(_effects.size());
-    for (const EffectEntry& entry : _effects) {
-        effects.emplace_back(entry.effect);
+    _drawingEffects.assign(_effects.size(), nullptr);
+    for (std::size_t i = 0; i < _effects.size(); ++i) {
+        _drawingEffects[i] = _effects[i].effect;
     }
-    for (const RefPtr<Sprite3DEffect>& effect : effects) {
+    for (const RefPtr<Sprite3DEffect>& effect : _drawingEffects) {
         effect->drawBehind(*this, renderer);
     }
     drawModel(renderer);
-    for (const RefPtr<Sprite3DEffect>& effect : effects) {
+    for (const RefPtr<Sprite3DEffect>& effect : _drawingEffects) {
         effect->drawInFront(*this, renderer);
     }
+    _drawingEffects.clear();
 }
 
 } // namespace engine

@@ -25,6 +25,10 @@ class Texture2D;
 /// triangles go to the renderer far to near. Render effects (the outline) draw around that in
 /// their order. The light inputs add a moving highlight: the brightness of the light texture
 /// (or, without one, a soft band) at the light offset, tinted by the light colour.
+///
+/// A sprite whose transform, view, pose, colour, opacity, light inputs and pictures are as in
+/// its last draw hands the renderer the same triangles again without working them out; one
+/// that only moved keeps its vertex colours.
 class Sprite3D : public Node {
 public:
     /// The model `file`; each mesh wears the picture its file names (a missing picture is
@@ -119,8 +123,40 @@ private:
         int order = 0;
     };
 
+    /// Inputs of the vertex colours shared by every mesh.
+    struct LightKey {
+        Color3B colour;
+        uint8_t alpha = 0;
+        Color4F lightColor;
+        Vec2 lightOffset;
+        Texture2D* lightTexture = nullptr;
+        uint32_t lightVersion = 0;
+        bool operator==(const LightKey& o) const {
+            return colour == o.colour && alpha == o.alpha && lightColor == o.lightColor &&
+                   lightOffset == o.lightOffset && lightTexture == o.lightTexture &&
+                   lightVersion == o.lightVersion;
+        }
+    };
+    /// What a mesh was last drawn with, and its vertex colours while their inputs hold: a
+    /// sprite that only moves keeps its colours, one that does not change at all replays its
+    /// last triangles.
+    struct MeshCache {
+        Mat4 designFromMesh;
+        bool mirrored = false;
+        Texture2D* texture = nullptr;
+        Mat4 normalFromMesh;
+        Mat4 modelFromMesh; // compared only under a highlight
+        std::vector<Color4B> colors;
+        std::vector<uint8_t> lit; // per vertex: colors[v] is current
+    };
+
     void pose(const Mat4& transform, const Mat4& viewProjection);
     void drawModel(Renderer& renderer);
+    /// Checks the caches against this frame's inputs (forgetting stale colours); true when
+    /// the last frame's triangles can be replayed as they are.
+    bool refreshCaches(bool highlight);
+    /// The lit colour of vertex `v` of posed mesh `posed`.
+    Color4B lightVertex(const PosedMesh& posed, uint32_t v, bool highlight) const;
     /// 0..1 highlight strength at a model-space position.
     float highlightAt(const Vec3& modelPoint) const;
 
@@ -135,8 +171,12 @@ private:
     Color4F _lightColor{0, 0, 0, 0};
     Vec2 _lightOffset;
     TriangleSorter _sorter;
-    std::vector<uint8_t>
-        _state; // per vertex of the mesh being drawn: behind the eye, projected, lit
+    std::vector<uint8_t> _projected; // per vertex of the mesh being drawn: not behind the eye
+    std::vector<MeshCache> _meshCaches;
+    LightKey _lightKey;
+    /// False until a frame is drawn, and after changes the keys do not see (model, pictures).
+    bool _cacheValid = false;
+    std::vector<RefPtr<Sprite3DEffect>> _drawingEffects; // those of the draw under way
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -37,6 +38,31 @@ void Sprite3DOutline::setOutlineWidth(float width) {
     ++_parameterWrites;
 }
 
+bool Sprite3DOutline::sameAsLastDraw(const Sprite3D& sprite, float push, const Color4B& colour) {
+    const auto& posed = sprite.getPosedMeshes();
+    bool same = _drawn && sprite.getModel() == _lastModel && push == _lastPush &&
+                colour == _lastColour && _lastMeshes.size() == posed.size();
+    if (sprite.getModel() != _lastModel) {
+        _lastModel = sprite.getModel();
+    }
+    _lastMeshes.resize(posed.size());
+    for (std::size_t i = 0; i < posed.size(); ++i) {
+        MeshKey& key = _lastMeshes[i];
+        if (key.mesh != posed[i].mesh || key.mirrored != posed[i].mirrored ||
+            std::memcmp(key.designFromMesh.m, posed[i].designFromMesh.m,
+                        sizeof key.designFromMesh.m) != 0) {
+            key.mesh = posed[i].mesh;
+            key.mirrored = posed[i].mirrored;
+            key.designFromMesh = posed[i].designFromMesh;
+            same = false;
+        }
+    }
+    _drawn = true;
+    _lastPush = push;
+    _lastColour = colour;
+    return same;
+}
+
 void Sprite3DOutline::drawBehind(const Sprite3D& sprite, Renderer& renderer) {
     const auto& model = sprite.getModel();
     if (!model || _width <= 0) {
@@ -47,16 +73,21 @@ void Sprite3DOutline::drawBehind(const Sprite3D& sprite, Renderer& renderer) {
                          static_cast<uint8_t>(std::lround(_color.y * 255)),
                          static_cast<uint8_t>(std::lround(_color.z * 255)),
                          sprite.getDisplayedOpacity());
+    if (sameAsLastDraw(sprite, push, colour)) {
+        _sorter.replay(renderer);
+        return;
+    }
     for (const Sprite3D::PosedMesh& posed : sprite.getPosedMeshes()) {
         const ModelMesh& mesh = *posed.mesh;
         const std::size_t count = mesh.positions.size();
         const uint32_t base = _sorter.reserveVertices(count);
-        _valid.assign(count, false);
+        _valid.assign(count, 0);
+        _sorter.reserveTriangles(mesh.indices.size() / 3);
         for (std::size_t v = 0; v < count; ++v) {
             Vec3 projected;
             const Vec3 shell = mesh.positions[v] + mesh.smoothNormals[v] * push;
             if (Sprite3D::projectPoint(posed.designFromMesh, shell, projected)) {
-                _valid[v] = true;
+                _valid[v] = 1;
                 Vertex& out = _sorter.vertex(base + static_cast<uint32_t>(v));
                 out.x = projected.x;
                 out.y = projected.y;
