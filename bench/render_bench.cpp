@@ -14,6 +14,8 @@
 #include "scene/Sprite3D.h"
 #include "scene/Texture2D.h"
 
+#include "BenchModels.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -48,42 +50,8 @@ Texture2D* makePicture(int size, Color4B colour) {
 
 // A ball of `rings` x `segments` x 2 triangles (1,000 for 20 x 25) as a ".c3b" model file.
 std::string writeBallModel(const std::string& folder, int rings, int segments) {
-    std::string positions, normals, uvs, indices;
-    auto add = [](std::string& out, float value) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%s%.4f", out.empty() ? "" : ",", value);
-        out += text;
-    };
-    for (int r = 0; r <= rings; ++r) {
-        const float theta = kPi * r / rings;
-        for (int s = 0; s <= segments; ++s) {
-            const float phi = 2 * kPi * s / segments;
-            const Vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta),
-                         std::sin(theta) * std::sin(phi));
-            add(positions, n.x * 50);
-            add(positions, n.y * 50);
-            add(positions, n.z * 50);
-            add(normals, n.x);
-            add(normals, n.y);
-            add(normals, n.z);
-            add(uvs, static_cast<float>(s) / segments);
-            add(uvs, static_cast<float>(r) / rings);
-        }
-    }
-    for (int r = 0; r < rings; ++r) {
-        for (int s = 0; s < segments; ++s) {
-            const int a = r * (segments + 1) + s, b = a + segments + 1;
-            for (int i : {a, b, a + 1, a + 1, b, b + 1}) {
-                indices += (indices.empty() ? "" : ",") + std::to_string(i);
-            }
-        }
-    }
     const std::string path = folder + "/ball.c3b";
-    const std::string text = "{\"version\":1,\"nodes\":[{\"name\":\"root\"}],\"meshes\":[{"
-                             "\"node\":\"root\",\"positions\":[" +
-                             positions + "],\"normals\":[" + normals + "],\"uvs\":[" + uvs +
-                             "],\"indices\":[" + indices + "]}]}";
-    FileUtils::getInstance()->writeStringToFile(text, path);
+    FileUtils::getInstance()->writeStringToFile(bench::ballModel(rings, segments, 50), path);
     return path;
 }
 

@@ -13,6 +13,8 @@
 #include "scene/Sprite3DOutline.h"
 #include "scene/Texture2D.h"
 
+#include "BenchModels.h"
+
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -28,41 +30,6 @@ namespace {
 
 using namespace engine;
 
-/// A sphere of radius 40 with 20 rings of 25 segments: 1,000 triangles.
-std::string sphereModel() {
-    const int rings = 20, segments = 25;
-    std::string positions, normals, uvs, indices;
-    auto add = [](std::string& list, float value) {
-        list += (list.empty() ? "" : ",") + std::to_string(value);
-    };
-    for (int r = 0; r <= rings; ++r) {
-        const float theta = kPi * r / rings;
-        for (int s = 0; s <= segments; ++s) {
-            const float phi = 2 * kPi * s / segments;
-            const Vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta),
-                         std::sin(theta) * std::sin(phi));
-            add(positions, n.x * 40);
-            add(positions, n.y * 40);
-            add(positions, n.z * 40);
-            add(normals, n.x);
-            add(normals, n.y);
-            add(normals, n.z);
-            add(uvs, static_cast<float>(s) / segments);
-            add(uvs, static_cast<float>(r) / rings);
-        }
-    }
-    for (int r = 0; r < rings; ++r) {
-        for (int s = 0; s < segments; ++s) {
-            const int a = r * (segments + 1) + s, b = a + segments + 1;
-            for (int i : {a, a + 1, b, a + 1, b + 1, b}) {
-                indices += (indices.empty() ? "" : ",") + std::to_string(i);
-            }
-        }
-    }
-    return "{\"version\":1,\"meshes\":[{\"positions\":[" + positions + "],\"normals\":[" + normals +
-           "],\"uvs\":[" + uvs + "],\"indices\":[" + indices + "]}]}";
-}
-
 struct ModelsScene {
     ModelsScene() {
         char path[] = "/tmp/vantor_sprite3d_bench_XXXXXX";
@@ -71,7 +38,8 @@ struct ModelsScene {
             close(fd);
         }
         file = path;
-        const std::string text = sphereModel();
+        // A sphere of radius 40 with 20 rings of 25 segments: 1,000 triangles.
+        const std::string text = bench::ballModel(20, 25, 40);
         FileUtils::getInstance()->writeStringToFile(text, file);
         GLView* view = GLView::createWithRect("bench", Rect(0, 0, 540, 960));
         view->setDesignResolutionSize(1080, 1920, ResolutionPolicy::SHOW_ALL);
