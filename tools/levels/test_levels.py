@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""Checks of the built tables and levels, and of the asset check's refusals.
+
+usage: test_levels.py ASSETS_DIR BUILDER CURVE_JSON
+"""
+
+import copy
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True  # no caches in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import check_assets  # noqa: E402
+
+ASSETS = BUILDER = CURVE = None
+
+
+def load(folder, name):
+    with open(os.path.join(folder, name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def placements(doc, kind):
+    return [o["properties"] for layer in doc["layers"] if layer["name"] == str(kind)
+            for o in layer["objects"]]
+
+
+def enemies(doc):
+    return [p for p in placements(doc, 1) if p["enemyID"] != "99"]
+
+
+def mean_health(doc):
+    hp = [float(p["Health"]) for p in enemies(doc)]
+    return sum(hp) / len(hp)
+
+
+def boss_health(doc):
+    return max(float(p["Health"]) for p in placements(doc, 2) if int(p["enemyID"]) >= 50)
+
+
+class BuiltFolder(unittest.TestCase):
+    def test_every_table_and_level_passes_the_check(self):
+        self.assertEqual(check_assets.check_folder(ASSETS), [])
+
+    def test_counts(self):
+        levels = [n for n in os.listdir(ASSETS) if re.fullmatch(r"(zhixian)?wav\d\d\.json", n)]
+        self.assertEqual(len(levels), 64)
+        self.assertEqual(len(load(ASSETS, "wavhero.json")["layers"]), 50)
+        self.assertGreaterEqual(len(load(ASSETS, "action.json")["layers"]), 20)
+        self.assertGreaterEqual(len(load(ASSETS, "bullettype.json")["layers"]), 20)
+
+    def test_plane_rows_rise_with_level(self):
+        rows = [layer["properties"] for layer in load(ASSETS, "wavhero.json")["layers"]]
+        for key in ("HP", "Attack", "ShanBi", "JianShang"):
+            values = [float(r[key]) for r in rows]
+            self.assertTrue(all(a < b for a, b in zip(values, values[1:])), key)
+
+    def test_medal_rows_cost_and_give_more_by_grade(self):
+        for track in "abcd":
+            rows = [layer["properties"] for layer in load(ASSETS, "hero_add_%s.json" % track)["layers"]]
+            for key in ("Cost", "Property"):
+                values = [float(r[key]) for r in rows]
+                self.assertTrue(all(a < b for a, b in zip(values, values[1:])), track + key)
+
+    def test_enemy_health_rises_level_by_level_and_chapter_by_chapter(self):
+        health = [mean_health(load(ASSETS, "wav%02d.json" % n)) for n in range(1, 61)]
+        # Placements vary by ±10 % around the curve; a level is never weaker than two before.
+        self.assertTrue(all(health[i] > health[i - 2] for i in range(2, 60)))
+        chapters = [sum(health[c * 10:c * 10 + 10]) for c in range(6)]
+        self.assertTrue(all(a < b for a, b in zip(chapters, chapters[1:])))
+        self.assertGreater(health[59] / health[0], 50)
+
+    def test_counts_and_drops_rise(self):
+        first, last = load(ASSETS, "wav01.json"), load(ASSETS, "wav60.json")
+        self.assertGreater(len(enemies(last)), 2 * len(enemies(first)))
+        drops = lambda doc: sum(p["ItemsGrade"] != "0" for p in enemies(doc)) / len(enemies(doc))
+        self.assertGreater(drops(last), drops(first))
+
+    def test_every_level_mixes_models_and_colours_and_ends_with_a_boss(self):
+        for name in check_assets.level_names():
+            doc = load(ASSETS, name)
+            kinds = [layer["name"] for layer in doc["layers"]]
+            self.assertEqual(kinds[-1], "2", name)
+            self.assertNotIn("2", kinds[:-1], name)
+            self.assertGreater(len({p["enemyID"] for p in enemies(doc)}), 1, name)
+            self.assertGreater(len({p["enemyColor"] for p in enemies(doc)}), 1, name)
+
+    def test_chapter_ends_are_stronger_set_pieces(self):
+        for end in range(10, 61, 10):
+            final = load(ASSETS, "wav%02d.json" % end)
+            before = load(ASSETS, "wav%02d.json" % (end - 1))
+            self.assertGreater(boss_health(final), 1.5 * boss_health(before), end)
+            self.assertGreater(len(placements(final, 2)), 1, end)  # escorts fly with it
+
+    def test_missiles_appear_and_side_levels_are_hard(self):
+        self.assertTrue(any(p["enemyID"] == "99" for p in placements(load(ASSETS, "wav30.json"), 1)))
+        for n, like in enumerate((15, 30, 45, 60), start=1):
+            side = load(ASSETS, "zhixianwav%02d.json" % n)
+            main = load(ASSETS, "wav%02d.json" % like)
+            self.assertGreater(mean_health(side), 1.2 * mean_health(main), n)
+
+    def test_the_builder_is_deterministic(self):
+        with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
+            for out in (a, b):
+                subprocess.run([sys.executable, BUILDER, CURVE, out], check=True)
+            for name in os.listdir(a):
+                with open(os.path.join(a, name), "rb") as fa, open(os.path.join(b, name), "rb") as fb:
+                    self.assertEqual(fa.read(), fb.read(), name)
+
+    def test_the_builder_refuses_a_broken_curve(self):
+        with tempfile.TemporaryDirectory() as out:
+            bad = os.path.join(out, "curve.json")
+            with open(bad, "w") as f:
+                f.write("{ not json")
+            result = subprocess.run([sys.executable, BUILDER, bad, out], capture_output=True)
+            self.assertEqual(result.returncode, 1)
+            self.assertIn(b"curve.json", result.stderr)
+
+
+def _first_placement(doc, kind="1"):
+    return next(layer for layer in doc["layers"] if layer["name"] == kind)["objects"][0]
+
+
+def _boss(doc):
+    return _first_placement(doc, "2")
+
+
+# (file, change, words expected in the fault line)
+BREAKS = [
+    ("wav05.json", lambda d: _first_placement(d)["properties"].update(AIAction="0"), "AIAction"),
+    ("wav05.json", lambda d: _first_placement(d)["properties"].update(AIAction="999"), "AIAction"),
+    ("wav06.json", lambda d: _first_placement(d)["properties"].update(BulletAction="0"),
+     "BulletAction"),
+    ("wav07.json", lambda d: _boss(d)["properties"].update(BulletAction="22"), "BulletAction"),
+    ("wav07.json", lambda d: _boss(d)["properties"].update(BulletAction="0"),
+     "positive duration"),
+    ("wav08.json", lambda d: _first_placement(d)["properties"].update(enemyID="7"), "enemyID"),
+    ("wav08.json", lambda d: _boss(d)["properties"].update(enemyID="57"), "boss model"),
+    ("wav09.json", lambda d: _first_placement(d)["properties"].update(enemyColor="7"),
+     "enemyColor"),
+    ("wav11.json", lambda d: d["layers"][0].update(name="3"), "first layer"),
+    ("wav12.json", lambda d: _first_placement(d).update(id=_boss(d)["id"]), "object id"),
+    ("wav12.json", lambda d: d.update(nextobjectid=1), "nextobjectid"),
+    ("wav13.json", lambda d: d["layers"][1].update(visible=False), "hidden"),
+    ("wav13.json", lambda d: d.pop("orientation"), "orientation"),
+    ("zhixianwav02.json", lambda d: _first_placement(d)["properties"].update(Health=300),
+     "not strings"),
+    ("bullettype.json", lambda d: [o.update(x=0, y=0) for o in d["layers"][3]["objects"]],
+     "origin"),
+    ("action.json", lambda d: d["layers"][2].update(objects=[]), "no path"),
+    ("wavhero.json", lambda d: d["layers"][4]["properties"].pop("Attack"), "Attack"),
+]
+
+
+class BrokenCopy(unittest.TestCase):
+    """A copy of the built folder with one fault must fail, naming the file and the rule."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        for name in check_assets.TABLES + check_assets.level_names():
+            shutil.copy(os.path.join(ASSETS, name), self.folder)
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def test_each_fault_is_reported_by_file_and_rule(self):
+        for name, change, words in BREAKS:
+            with self.subTest(name=name, words=words):
+                path = os.path.join(self.folder, name)
+                original = load(self.folder, name)
+                broken = copy.deepcopy(original)
+                change(broken)
+                with open(path, "w") as f:
+                    json.dump(broken, f)
+                faults = check_assets.check_folder(self.folder)
+                self.assertTrue(any(f.startswith(name) and words in f for f in faults), faults)
+                with open(path, "w") as f:
+                    json.dump(original, f)
+
+    def test_missing_and_unparsable_files_are_named(self):
+        os.remove(os.path.join(self.folder, "wav33.json"))
+        with open(os.path.join(self.folder, "hero_add_c.json"), "w") as f:
+            f.write("{")
+        faults = check_assets.check_folder(self.folder)
+        self.assertIn("wav33.json: missing", faults)
+        self.assertTrue(any(f.startswith("hero_add_c.json: does not parse") for f in faults))
+        self.assertEqual(subprocess.run([sys.executable, check_assets.__file__, self.folder],
+                                        capture_output=True).returncode, 1)
+
+
+if __name__ == "__main__":
+    ASSETS, BUILDER, CURVE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1])
