@@ -164,8 +164,9 @@ void BM_Visit1500Sprites(benchmark::State& state) {
 }
 BENCHMARK(BM_Visit1500Sprites)->Unit(benchmark::kMillisecond);
 
-void BM_Frame1500SpritesSoftware540x960(benchmark::State& state) {
-    BattleScene scene;
+// Visit and draw of the battle scene (with models and particles when `everything`).
+void runFrames(benchmark::State& state, bool everything) {
+    BattleScene scene(everything);
     if (!scene.backend) {
         state.SkipWithError("no offscreen renderer");
         return;
@@ -179,6 +180,10 @@ void BM_Frame1500SpritesSoftware540x960(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = static_cast<double>(scene.backend->getLastDrawCalls());
+}
+
+void BM_Frame1500SpritesSoftware540x960(benchmark::State& state) {
+    runFrames(state, false);
 }
 // Argument 1: our rasterizer (what the offscreen host uses); 0: SDL's triangle path.
 BENCHMARK(BM_Frame1500SpritesSoftware540x960)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -220,20 +225,7 @@ void BM_VisitWorstCaseMoving(benchmark::State& state) {
 BENCHMARK(BM_VisitWorstCaseMoving)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWorstCaseSoftware540x960(benchmark::State& state) {
-    BattleScene scene(true);
-    if (!scene.backend) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
-    scene.backend->setUseOwnRasterizer(state.range(0) != 0);
-    Renderer renderer;
-    for (auto _ : state) {
-        scene.visit(renderer);
-        scene.backend->render(renderer);
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = static_cast<double>(scene.backend->getLastDrawCalls());
+    runFrames(state, true);
 }
 BENCHMARK(BM_FrameWorstCaseSoftware540x960)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
