@@ -6,9 +6,9 @@ namespace engine {
 class ActionInterval;
 }
 
-/// Hands out the fixed actions of the game: for now the screen shakes that the title screen and
-/// the hit and success effects run. The battle adds the missile dive and the hero's exit
-/// flight here.
+/// Hands out the fixed actions of the game: the screen shakes that the title screen and the hit
+/// and success effects run, the missile dive and the hero's exit flight. Every call builds a
+/// new action; the manager keeps no state.
 class AIActionManager : public engine::Ref {
 public:
     /// Created on first use, kept for the life of the process.
@@ -20,6 +20,12 @@ public:
     engine::ActionInterval* pingmuHuangDong();
     /// Long shake of the title screen: the same move and its way back fourteen times (0.56 s).
     engine::ActionInterval* pingmuHuangDong_menu();
+    /// Missile dive: down 2500 points in 1 s while spinning about the long axis at 720 degrees
+    /// per second for 10 s. The argument is not used.
+    engine::ActionInterval* returnAction_DaoDan(int unused);
+    /// The hero's exit at victory (3.6 s): a short dip, then off the top to (0, 2400) with a
+    /// random roll of 0 … 60 degrees.
+    engine::ActionInterval* playerWinAction();
 
 private:
     AIActionManager() = default;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "base/Ref.h"
+#include "storage/LevelRecords.h"
 #include "storage/level_UIconfig.h"
 
 #include <string>
 #include <vector>
 
 class EncryptValueInt;
+class GameLayer;
+class Player;
 
 /// The player profile and the game's shared data: every value the game remembers about the
 /// player, read from the key-value store at each access and written at once (nothing is
@@ -162,6 +165,92 @@ public:
     /// outside the list changes nothing.
     void setLevel_renwuList_info(int n, const std::string& star, const std::string& ispassed);
 
+    // --- Tables and the level (each replaced whole when its file is loaded again) ----------
+    // A missing, empty or broken file gives an empty table and a log line naming the file.
+
+    /// The current level's file text ("wav%02d.json" for level type 1, "zhixianwav%02d.json"
+    /// for type 2), or the empty text when there is no such file or no level type.
+    std::string readJsonToVector();
+    /// Loads the current level into `layers` and `enemyTotal`; clears both progress counters.
+    /// The battle layer's init calls it before the other bindings.
+    void jsonBinding();
+    /// The text of "wavhero.json", "hero_add_a.json" … "hero_add_d.json", "action.json" and
+    /// "bullettype.json"; the empty text when missing or empty.
+    std::string readJson_hero_properties();
+    std::string readJson_hero_xunzhang_a();
+    std::string readJson_hero_xunzhang_b();
+    std::string readJson_hero_xunzhang_c();
+    std::string readJson_hero_xunzhang_d();
+    std::string readJsonToVector_Action();
+    std::string readJsonToVector_Bullet();
+    void jsonBinding_hero_properties();
+    void jsonBinding_hero_xunzhang_a();
+    void jsonBinding_hero_xunzhang_b();
+    void jsonBinding_hero_xunzhang_c();
+    void jsonBinding_hero_xunzhang_d();
+    void jsonBinding_Action();
+    void jsonBinding_Bullet();
+    /// Ten rows from the profile, plane n at row n - 1. The hangar calls it.
+    void memBinding_hero_UIconfig();
+    /// Play order of placements: true when a's y, read as a decimal number, is below b's.
+    static bool SortByM1(const info_objectsNode& a, const info_objectsNode& b);
+    /// What the game reads from the level file text `json`, as JSON text: the layers in order
+    /// (name, file, placements in play order with all ten fields) and "enemyTotal". Changes
+    /// no table. For `vantor --dump-level`.
+    static std::string dumpLevel(const std::string& json);
+
+    std::vector<info_LayersNode> layers;         // the level, in file order
+    std::vector<hero_properties> heroProperties; // row k - 1: plane level k
+    std::vector<hero_xunzhang> xunzhang_a, xunzhang_b, xunzhang_c, xunzhang_d; // grade k: k - 1
+    std::vector<info_LayersNode_Action> actionLayers; // movement paths by layer name
+    std::vector<info_bulletLayersNode> bulletLayers;  // bullet patterns by layer name
+    std::vector<hero_UIconfig> heroUIconfig;          // ten rows, plane n at n - 1
+    /// Placements of the level whose enemyID is not 99.
+    int enemyTotal = 0;
+
+    // --- Battle run-time state (one battle at a time) ------------------------------------
+
+    /// Timeline state: 0 idle, 1 start the next wave, 3 enemy wave, 4 boss wave, 6 boss
+    /// warning due. Written by the battle layer's timeline.
+    int battlePhase = 0;
+    /// Points scrolled per frame: 5, or 15 while dashing.
+    int scrollStep = 5;
+    bool isPaused = false;
+    bool bombActive = false;
+    bool ringActive = false;
+    bool firePowerActive = false;
+    bool dashActive = false;
+    /// Enemies destroyed and enemies that flew off the bottom; the level load clears them.
+    int killedCount = 0;
+    int passedCount = 0;
+    /// The battle's pick-up totals, stored at victory for the victory screen.
+    int crystalsCollected = 0;
+    int materialsCollected = 0;
+    /// Uses of each skill item in this battle.
+    int itemUses[5] = {};
+
+    /// The running battle layer; null outside a battle. Not retained.
+    void setGamelayer(GameLayer* layer);
+    GameLayer* getGamelayer() const;
+    /// The hero, registered at battle start so a pause reaches it. Not retained.
+    void setPlayer(Player* hero);
+    Player* getPlayer() const;
+    /// Only while a battle layer is set: raises `isPaused`, pauses every live enemy, boss and
+    /// bomb item and the hero, then posts "GameLayer_pauseTheLayer".
+    void setPaused();
+    /// Clears `isPaused`, resumes the same objects and posts "GameLayer_resumeTheLayer".
+    void setResume();
+    void setState_BaoDan();
+    void setState_BaoDan_False();
+    void setState_BaoHuQuan();
+    void setState_BaoHuQuan_False();
+    void setState_JiHuo();
+    void setState_JiHuo_False();
+    /// Raises `dashActive`, adds 10 to `scrollStep` and moves both far background strips of
+    /// the battle layer down by the new step; the _False form undoes it (strips up).
+    void setState_ChongCi();
+    void setState_ChongCi_False();
+
 private:
     LevelManager() = default;
 
@@ -179,4 +268,7 @@ private:
     static bool spendInt(const std::string& key, int amount);
     /// "<prefix>_01" to "<prefix>_03" for slot 0 to 2, the empty text otherwise.
     static std::string slotKey(const char* prefix, int slot);
+
+    GameLayer* _gameLayer = nullptr;
+    Player* _player = nullptr;
 };

@@ -47,8 +47,11 @@ const char* commandLineUsage() {
            "  --mute            no music and no sound effects\n"
            "  --screenshot FILE write a PNG of the last frame when the run ends\n"
            "  --scene NAME      start at a screen by its class name (e.g. MainScene)\n"
+           "  --level N         start the battle of main level N (1 to 60)\n"
+           "  --side-level K    start the battle of side level K (1 to 4)\n"
            "  --fps             show frames per second in a corner\n"
            "  --script FILE     play an automation script (see docs/automation.md)\n"
+           "  --dump-level FILE print what the game reads from a level file (see docs/levels.md)\n"
            "  --help            this text\n";
 }
 
@@ -110,9 +113,23 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             out.assetsPath = value;
+        } else if (arg == "--level" || arg == "--side-level") {
+            bool side = arg == "--side-level";
+            long level = 0;
+            if (!needValue()) {
+                return false;
+            }
+            if (!parseLong(value, level) || level < 1 || level > (side ? 4 : 60)) {
+                error = arg +
+                        (side ? " needs a side level from 1 to 4" : " needs a level from 1 to 60") +
+                        ", not '" + std::string(value) + "'";
+                return false;
+            }
+            (side ? out.sideLevel : out.level) = static_cast<int>(level);
         } else if (arg == "--fps") {
             out.showFps = true;
-        } else if (arg == "--screenshot" || arg == "--scene" || arg == "--script") {
+        } else if (arg == "--screenshot" || arg == "--scene" || arg == "--script" ||
+                   arg == "--dump-level") {
             if (!needValue()) {
                 return false;
             }
@@ -122,12 +139,20 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             }
             std::string& field = arg == "--screenshot" ? out.screenshotPath
                                  : arg == "--scene"    ? out.sceneName
-                                                       : out.scriptPath;
+                                 : arg == "--script"   ? out.scriptPath
+                                                       : out.dumpLevelPath;
             field = value;
         } else {
             error = "unknown option '" + arg + "'";
             return false;
         }
+    }
+    if (out.level && out.sideLevel) {
+        error = "--level and --side-level cannot be given together";
+        return false;
+    }
+    if ((out.level || out.sideLevel) && out.sceneName.empty()) {
+        out.sceneName = "battle";
     }
     return true;
 }

@@ -25,6 +25,12 @@ struct CommandLine {
     bool showFps = false;
     /// An automation script to play (docs/automation.md); empty: none.
     std::string scriptPath;
+    /// A level file to print as the game reads it, then exit (no game runs); empty: none.
+    std::string dumpLevelPath;
+    /// Battle to start: main level 1 … 60 (`--level`) or side level 1 … 4 (`--side-level`);
+    /// 0 = not set. Either one starts the battle screen unless --scene names another screen.
+    int level = 0;
+    int sideLevel = 0;
 };
 
 /// Parses `argv`. On a bad argument returns false and sets `error` to a one-line message.

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DesktopInput.h"
 #include "FpsOverlay.h"
+#include "LevelDump.h"
 #include "SceneQuery.h"
 #include "Script.h"
 #include "ScriptRunner.h"
@@ -11,6 +12,7 @@
 #include "app/AppDelegate.h"
 #include "app/SceneRegistry.h"
 #include "platform/DesktopHostBridge.h"
+#include "storage/LevelManager.h"
 
 #include "audio/AudioEngine.h"
 #include "audio/SdlMixerAudioBackend.h"
@@ -246,6 +248,16 @@ int play(Run& run, engine::HeadlessHost& host, AppDelegate& app, SDL_Window* win
         SDL_GetWindowSize(window, &w, &h);
         director->getOpenGLView()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
     }
+    if (args.level || args.sideLevel) {
+        // The battle reads its level from the profile, as when started from the map.
+        LevelManager* profile = LevelManager::sharedLevelManager();
+        profile->gConfig_setLevelType(args.level ? 1 : 2);
+        if (args.level) {
+            profile->gConfig_setCurrentLevel(args.level);
+        } else {
+            profile->gConfig_setCurrentZhiXianLevel(args.sideLevel);
+        }
+    }
     if (!args.sceneName.empty()) {
         engine::Scene* scene = SceneRegistry::getInstance().createScene(args.sceneName);
         if (!scene) {
@@ -286,6 +298,15 @@ int main(int argc, char** argv) {
     }
     if (args.help) {
         std::fputs(commandLineUsage(), stdout);
+        return EXIT_OK;
+    }
+    if (!args.dumpLevelPath.empty()) {
+        std::string dump;
+        if (dumpLevelFile(args.dumpLevelPath, dump, error) != 0) {
+            std::fprintf(stderr, "vantor: %s\n", error.c_str());
+            return EXIT_FAILED;
+        }
+        std::fputs(dump.c_str(), stdout);
         return EXIT_OK;
     }
     registerGameScenes();

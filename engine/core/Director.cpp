@@ -15,12 +15,25 @@
 #include "scene/TransitionScene.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
 Director* gInstance = nullptr;
+
+std::vector<std::function<void()>>& teardownHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+void runTeardownHooks() {
+    for (const auto& hook : teardownHooks()) {
+        hook();
+    }
+}
 
 constexpr float kFieldOfViewDegrees = 60.0f;
 constexpr float kNearPlane = 10.0f;
@@ -47,8 +60,13 @@ Director* Director::getExistingInstance() {
     return gInstance;
 }
 
+void Director::addTeardownHook(std::function<void()> hook) {
+    teardownHooks().push_back(std::move(hook));
+}
+
 void Director::destroyInstance() {
     if (!gInstance) {
+        runTeardownHooks();
         // The caches may have been used without a director (tools, tests).
         SpriteFrameCache::destroyInstance();
         TextureCache::destroyInstance();
@@ -93,6 +111,7 @@ void Director::shutdown() {
         running->cleanup();
         running->release();
     }
+    runTeardownHooks();
     drainPool();
     // Frames and textures go while the scheduler still exists: the loader's queued callbacks
     // are dropped with it.

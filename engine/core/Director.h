@@ -38,6 +38,10 @@ public:
     /// listener and drains the pool; the next `getInstance` starts afresh. Hosts call it at
     /// exit, tests between cases.
     static void destroyInstance();
+    /// `hook` runs at every destroyInstance, after the scenes have ended and while the
+    /// scheduler still exists: for process-wide lists of nodes outside the scene graph that
+    /// must be emptied before the engine goes. Hooks run in the order they were added.
+    static void addTeardownHook(std::function<void()> hook);
 
     /// Makes `scene` the first running scene. Like every scene change it takes effect at the
     /// start of the next frame: the old scene exits (and is cleaned up), the new one enters.

@@ -4,6 +4,7 @@
 #   [-DEXPECT_OUTPUT2=text] [-DEXPECT_FILE=name]
 #   [-DXVFB_RUN=path]: run in a window on a virtual display instead of headless
 #   [-DSCENE=name]: start at that screen (--scene); [-DFRAMES=n]: stop after n frames
+#   [-DLEVEL=n]: the battle of main level n (--level)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(DEFINED XVFB_RUN)
@@ -14,6 +15,9 @@ endif()
 set(EXTRA_ARGS)
 if(DEFINED SCENE)
     list(APPEND EXTRA_ARGS --scene ${SCENE})
+endif()
+if(DEFINED LEVEL)
+    list(APPEND EXTRA_ARGS --level ${LEVEL})
 endif()
 if(DEFINED FRAMES)
     list(APPEND EXTRA_ARGS --frames ${FRAMES})

@@ -43,6 +43,28 @@ TEST(CommandLine, ReadsTheDevelopmentOptions) {
     EXPECT_EQ(cl.scriptPath, "play.vts");
 }
 
+TEST(CommandLine, LevelStartsTheBattleUnlessAnotherScreenIsNamed) {
+    struct Case {
+        std::vector<const char*> args;
+        int level;
+        int sideLevel;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {{"--level", "7"}, 7, 0, "battle"},
+        {{"--side-level", "3"}, 0, 3, "battle"},
+        {{"--scene", "GameScene", "--level", "60"}, 60, 0, "GameScene"},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, cl, error)) << error;
+        EXPECT_EQ(cl.level, c.level);
+        EXPECT_EQ(cl.sideLevel, c.sideLevel);
+        EXPECT_EQ(cl.sceneName, c.scene);
+    }
+}
+
 TEST(CommandLine, DefaultsLeaveEverythingUnset) {
     CommandLine cl;
     std::string error;
@@ -70,6 +92,11 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--scene", ""}, "--scene needs a non-empty value"},
         {{"--script", ""}, "--script needs a non-empty value"},
+        {{"--level", "0"}, "--level needs a level from 1 to 60, not '0'"},
+        {{"--level", "61"}, "--level needs a level from 1 to 60, not '61'"},
+        {{"--side-level", "5"}, "--side-level needs a side level from 1 to 4, not '5'"},
+        {{"--level", "2", "--side-level", "1"},
+         "--level and --side-level cannot be given together"},
     };
     for (const Case& c : cases) {
         CommandLine cl;

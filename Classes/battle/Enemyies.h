@@ -1,0 +1,61 @@
+#pragma once
+
+#include "battle/AirCraft.h"
+
+#include <string>
+
+class DiJi02Layer;
+
+namespace engine {
+class ParticleSystem;
+}
+
+/// An ordinary enemy plane, built from a level placement: model by `modelId` (1 … 6, 11 … 19,
+/// 21 … 23) and colour 1 … 6. The battle layer sets its health, attack, bullet picture and
+/// drop code after creation; a missile placement is model 1, colour 1 with `modelId` 99.
+class Enemyies : public AirCraft {
+public:
+    /// Null (logged) when `modelId` or `colorType` names no model.
+    static Enemyies* create(int modelId, int colorType);
+    bool init() override;
+    /// Fills the model and texture file names of `modelId` and `colorType` (empty when none).
+    void initRes();
+
+    /// The model and texture of enemy model `modelId` in colour `colorType` (1 … 6); false,
+    /// both left empty, for a pair with no model. Shared with Bosses.
+    static bool modelFilesFor(int modelId, int colorType, std::string& modelFile,
+                              std::string& textureFile);
+    /// Adds the engine flame to `plane` at z-order 10, `scale` x its own size, pointing up
+    /// the screen; null (logged) when the particle file cannot be read. Shared with Bosses.
+    static engine::ParticleSystem* addEngineFlame(engine::Node* plane, float scale);
+
+    float getAttack() const { return _attack; }
+    void setAttack(float attack) { _attack = attack; }
+    int getBulletType() const { return _bulletType; }
+    void setBulletType(int type) { _bulletType = type; }
+    int getModelId() const { return _modelId; }
+    void setModelId(int id) { _modelId = id; }
+    int getColorType() const { return _colorType; }
+    /// Drop code 0 … 8 (0 nothing).
+    int getItemType() const { return _itemType; }
+    void setItemType(int type) { _itemType = type; }
+
+    const std::string& getModelFile() const { return _modelFile; }
+    const std::string& getTextureFile() const { return _textureFile; }
+    /// Model 2 only: the animated body, which is then also getModel() (it is no Sprite3D and
+    /// carries no outline).
+    DiJi02Layer* getTransformBody() const { return _transformBody; }
+
+protected:
+    Enemyies(int modelId, int colorType) : _modelId(modelId), _colorType(colorType) {}
+    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
+
+    float _attack = 0;
+    int _bulletType = 0;
+    int _modelId = 0;
+    int _colorType = 0;
+    int _itemType = 0;
+    std::string _modelFile;
+    std::string _textureFile;
+    DiJi02Layer* _transformBody = nullptr; // a child; model 2 only
+};

@@ -1,0 +1,53 @@
+#include "battle/GameScene.h"
+
+#include "battle/GameLayer.h"
+#include "hangar/PlaneConfigScene.h"
+#include "sound/SoundManager.h"
+#include "storage/LevelManager.h"
+
+#include "core/Director.h"
+#include "scene/Scene.h"
+#include "scene/TransitionFade.h"
+
+using namespace engine;
+
+Scene* GameScene::createScene() {
+    Scene* scene = Scene::create();
+    if (GameScene* layer = GameScene::create()) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+GameScene* GameScene::create() {
+    return createAutoreleased<GameScene>();
+}
+
+bool GameScene::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    setName("GameScene");
+    _gameLayer = GameLayer::create();
+    if (!_gameLayer) {
+        return false;
+    }
+    Director* director = Director::getInstance();
+    Size visible = director->getVisibleSize();
+    _gameLayer->setTag(kBattleLayerTag);
+    _gameLayer->setPosition(director->getVisibleOrigin() +
+                            Vec2(visible.width / 2, visible.height / 2));
+    addChild(_gameLayer);
+    return true;
+}
+
+void GameScene::onEnter() {
+    Layer::onEnter();
+    LevelManager::sharedLevelManager()->setGamelayer(_gameLayer);
+}
+
+void GameScene::menuCloseCallback() {
+    SoundManager::sharedSoundManager()->effect_click_play();
+    Director::getInstance()->replaceScene(
+        TransitionFade::create(0.5f, PlaneConfigScene::createScene()));
+}

@@ -1,0 +1,127 @@
+// Level 1 simulated headless, from the hero's fly-in to the victory screen, with the hero
+// weaving left and right by drags: the CPU time of one whole battle (target: 1 s or less).
+#include "app/AppDelegate.h"
+#include "battle/GameScene.h"
+#include "storage/LevelManager.h"
+
+#include "core/Director.h"
+#include "platform/HeadlessHost.h"
+#include "scene/Scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kMaxFrames = 200 * 60;
+
+bool onScreen(const char* name) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene && scene->getChildByName(name) != nullptr;
+}
+
+std::string makeTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantor-bench-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::abort();
+    }
+    return pattern + "/";
+}
+
+engine::HeadlessHost::Config config(const std::string& writable) {
+    engine::HeadlessHost::Config c;
+    c.writablePath = writable;
+    c.assetPaths = {VANTOR_BENCH_ASSETS};
+    c.seed = 1;
+    return c;
+}
+
+/// A save past its first-run reset, so each battle starts from the same profile quickly.
+const std::string& seededSave() {
+    static const std::string folder = [] {
+        std::string dir = makeTempFolder();
+        AppDelegate app;
+        engine::HeadlessHost host(app, config(dir));
+        if (!host.launch()) {
+            std::abort();
+        }
+        host.shutdown();
+        return dir;
+    }();
+    return folder;
+}
+
+/// The weave: drags low on the screen from the centre 100 points left, 200 right and back,
+/// over 1, 2 and 1 s, each a touch of its own (as a player's thumb does).
+struct Drag {
+    float fromX, toX;
+    int frames;
+};
+const Drag kWeave[] = {{540, 440, 60}, {440, 640, 120}, {640, 540, 60}};
+constexpr float kFingerY = 500;
+
+/// Plays one drag; false when the victory screen came meanwhile.
+bool drag(engine::HeadlessHost& host, const Drag& d, int& frames) {
+    host.touchBegan(engine::Vec2(d.fromX, kFingerY));
+    for (int f = 1; f <= d.frames; ++f) {
+        host.stepFrames(1);
+        ++frames;
+        host.touchMoved(engine::Vec2(d.fromX + (d.toX - d.fromX) * f / d.frames, kFingerY));
+    }
+    host.touchEnded(engine::Vec2(d.toX, kFingerY));
+    return !onScreen("GameWinScene");
+}
+
+void BM_Level1ToVictory(benchmark::State& state) {
+    const std::string& save = seededSave();
+    int frames = 0;
+    bool won = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string dir = makeTempFolder();
+        std::filesystem::copy_file(save + "vantor.db3", dir + "vantor.db3");
+        {
+            AppDelegate app;
+            engine::HeadlessHost host(app, config(dir));
+            if (!host.launch()) {
+                state.SkipWithError("launch failed");
+                break;
+            }
+            LevelManager* profile = LevelManager::sharedLevelManager();
+            profile->gConfig_setLevelType(1);
+            profile->gConfig_setCurrentLevel(1);
+            state.ResumeTiming();
+
+            engine::Director::getInstance()->replaceScene(GameScene::createScene());
+            host.stepFrames(3 * 60); // the fly-in
+            frames = 3 * 60;
+            bool going = true;
+            while (going && frames < kMaxFrames) {
+                for (const Drag& d : kWeave) {
+                    going = going && drag(host, d, frames);
+                }
+            }
+            for (; frames < kMaxFrames && !onScreen("GameWinScene"); ++frames) {
+                host.stepFrames(1);
+            }
+            won = onScreen("GameWinScene");
+            state.PauseTiming();
+            host.shutdown();
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        state.ResumeTiming();
+    }
+    if (!won) {
+        state.SkipWithError("the battle did not reach the victory screen");
+    }
+    state.counters["battle_frames"] = frames;
+}
+BENCHMARK(BM_Level1ToVictory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

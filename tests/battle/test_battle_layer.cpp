@@ -1,0 +1,580 @@
+// The battle layer in the headless game: the level timeline stepped in 1/60 s frames against
+// small level files of each test, the phases and their ends (victory, defeat), the background,
+// the pause, the revive and broken level data.
+#include "battle/Bosses.h"
+#include "battle/Enemyies.h"
+#include "battle/GameControllers.h"
+#include "battle/GameLayer.h"
+#include "battle/GameScene.h"
+#include "battle/Player.h"
+#include "game/GameHarness.h"
+#include "game/ScreenProbe.h"
+#include "storage/LevelManager.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include "audio/AudioEngine.h"
+#include "audio/RecordingAudioBackend.h"
+#include "core/Director.h"
+#include "core/NotificationCenter.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scene/Texture2D.h"
+#include "ui/Button.h"
+#include "ui/LoadingBar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using testsupport::TempDir;
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+
+/// One placement of a fixture level.
+struct Placement {
+    std::string enemyID = "1";
+    std::string y = "0";
+    std::string x = "64";
+    std::string AIAction = "1";
+    std::string BulletAction = "1";
+    std::string enemyColor = "1";
+    std::string Health = "10";
+};
+
+/// A wave of a fixture level: its kind ("1" enemies, "2" boss) and placements; `file` makes
+/// it a file layer.
+struct Wave {
+    std::string kind = "1";
+    std::vector<Placement> placements = {};
+    std::string file = "";
+};
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+/// A level file in the layout of the game's level files. Numeric x and y are written as
+/// numbers when they read as numbers, else as strings (broken data).
+std::string levelJson(const std::vector<Wave>& waves) {
+    std::string json = "{\"layers\":[";
+    for (std::size_t w = 0; w < waves.size(); ++w) {
+        const Wave& wave = waves[w];
+        json += w ? "," : "";
+        json += "{\"name\":" + quoted(wave.kind);
+        if (!wave.file.empty()) {
+            json += ",\"properties\":{\"file\":" + quoted(wave.file) + "}";
+        }
+        json += ",\"objects\":[";
+        for (std::size_t i = 0; i < wave.placements.size(); ++i) {
+            const Placement& p = wave.placements[i];
+            auto number = [](const std::string& text) {
+                return text.find_first_not_of("0123456789.-") == std::string::npos && !text.empty()
+                           ? text
+                           : quoted(text);
+            };
+            json += i ? "," : "";
+            json +=
+                "{\"x\":" + number(p.x) + ",\"y\":" + number(p.y) +
+                ",\"properties\":{\"enemyID\":" + quoted(p.enemyID) +
+                ",\"enemyColor\":" + quoted(p.enemyColor) + ",\"AIAction\":" + quoted(p.AIAction) +
+                ",\"BulletAction\":" + quoted(p.BulletAction) + ",\"Health\":" + quoted(p.Health) +
+                ",\"Attack\":\"1\",\"ItemsGrade\":\"0\",\"distance\":\"1\"}}";
+        }
+        json += "]}";
+    }
+    return json + "]}";
+}
+
+// One movement: straight down 3000 points in 1 s, so every enemy leaves the field quickly.
+// One bullet pattern of one shot, one of two shots a second apart (a boss can repeat it).
+const char* const kActions =
+    "{\"layers\":[{\"name\":\"1\",\"objects\":[{\"x\":0,\"y\":0,\"polyline\":"
+    "[{\"x\":0,\"y\":0},{\"x\":0,\"y\":-3000}]}]}]}";
+const char* const kBullets =
+    "{\"layers\":[{\"name\":\"1\",\"objects\":[{\"x\":0,\"y\":100}]},"
+    "{\"name\":\"1\",\"objects\":[{\"x\":0,\"y\":100},{\"x\":0,\"y\":0}]}]}";
+
+class BattleLayer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        seeded = new TempDir();
+        GameLaunch first(seeded->path());
+        ASSERT_TRUE(first.launch());
+    }
+    static void TearDownTestSuite() {
+        delete seeded;
+        seeded = nullptr;
+    }
+
+    void SetUp() override {
+        testsupport::writeFile(writable.file("vantor.db3"),
+                               testsupport::readFile(seeded->file("vantor.db3")));
+        testsupport::writeFile(fixture.file("action.json"), kActions);
+        testsupport::writeFile(fixture.file("bullettype.json"), kBullets);
+        game = std::make_unique<GameLaunch>(
+            writable.path(), std::vector<std::string>{fixture.path(), VANTOR_TEST_ASSETS});
+        ASSERT_TRUE(game->launch());
+        engine::AudioEngine::setBackend(audio);
+        engine::NotificationCenter::getInstance()->addObserver(
+            this, "SkillButton_HuDun_callback_cooldown",
+            [this](engine::Ref*) { posts.push_back("SkillButton_HuDun_callback_cooldown"); });
+    }
+    void TearDown() override {
+        engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    }
+
+    static LevelManager* lm() { return LevelManager::sharedLevelManager(); }
+
+    /// Writes wav01.json and starts it (main level 1, tutorial done) with GameScene as the
+    /// running scene; no battle frame has run yet. `beforeStart` runs between the battle's
+    /// set-up and its first frame.
+    void startLevel(const std::vector<Wave>& waves, std::function<void()> beforeStart = {}) {
+        testsupport::writeFile(fixture.file("wav01.json"), levelJson(waves));
+        startBattle(1, 10, std::move(beforeStart));
+    }
+
+    void startBattle(int level, int guideStage, std::function<void()> beforeStart = {}) {
+        lm()->gConfig_setLevelType(1);
+        lm()->gConfig_setCurrentLevel(level);
+        lm()->gConfig_setNewuserguideType(guideStage);
+        engine::Scene* scene = GameScene::createScene();
+        ASSERT_NE(scene, nullptr);
+        auto* holder = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+        ASSERT_NE(holder, nullptr);
+        layer = holder->getGameLayer();
+        ASSERT_NE(layer, nullptr);
+        if (beforeStart) {
+            beforeStart();
+        }
+        engine::Director::getInstance()->replaceScene(scene);
+        startDistance = layer->getDistance();
+    }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            screenprobe::stepFrame(*game);
+        }
+    }
+
+    /// Steps until `done()` (true) or `maxFrames` frames (false).
+    template <class Done> bool stepUntil(int maxFrames, Done done) {
+        return screenprobe::stepUntil(*game, maxFrames, done);
+    }
+
+    /// The class of the running screen ("GameScene", "GameWinScene", ...); empty in a fade.
+    static std::string runningScreen() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene) {
+            return "";
+        }
+        for (engine::Node* child : scene->getChildren()) {
+            if (!child->getName().empty()) {
+                return child->getName();
+            }
+        }
+        return "";
+    }
+
+    bool played(const std::string& effect) const {
+        auto effects = audio->playedEffects();
+        return std::find(effects.begin(), effects.end(), effect) != effects.end();
+    }
+
+    static TempDir* seeded;
+    TempDir writable;
+    TempDir fixture;
+    std::shared_ptr<engine::RecordingAudioBackend> audio =
+        std::make_shared<engine::RecordingAudioBackend>();
+    std::unique_ptr<GameLaunch> game;
+    GameLayer* layer = nullptr;
+    int startDistance = 0;
+    std::vector<std::string> posts;
+};
+
+TempDir* BattleLayer::seeded = nullptr;
+
+// --- When a placement comes in -------------------------------------------------------------
+
+struct SpawnCase {
+    const char* name;
+    const char* y;
+    bool dashing;
+    int frame; // the battle frame on which the enemy comes in, counted from 1
+};
+
+void PrintTo(const SpawnCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BattleSpawnFrame : public BattleLayer, public ::testing::WithParamInterface<SpawnCase> {};
+
+TEST_P(BattleSpawnFrame, PlacementComesInWhenTheScrolledDistancePassesIt) {
+    const SpawnCase& c = GetParam();
+    startLevel({{"1", {Placement{"1", c.y}}}, {"1", {Placement{"1", "5000"}}}}, [&] {
+        if (c.dashing) {
+            lm()->setState_ChongCi();
+        }
+    });
+    int step = lm()->scrollStep;
+    ASSERT_EQ(step, c.dashing ? 15 : 5);
+    ASSERT_TRUE(stepUntil(c.frame + 10, [] { return !EnemyController::enemies.empty(); }));
+    EXPECT_EQ((layer->getDistance() - startDistance) / step, c.frame);
+    EXPECT_TRUE(layer->getPendingPlacements().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BattleSpawnFrame,
+                         ::testing::Values(SpawnCase{"AtDistance300", "300", false, 301},
+                                           SpawnCase{"AtDistance300Dashing", "300", true, 51},
+                                           SpawnCase{"AtZero", "0", false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BattleLayer, AtMostOnePlacementComesInPerFrame) {
+    startLevel({{"1", {Placement{"1", "0"}, Placement{"1", "0"}, Placement{"1", "0"}}}});
+    std::vector<std::size_t> counts;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(stepUntil(10, [&] { return EnemyController::enemies.size() > counts.size(); }));
+        counts.push_back(EnemyController::enemies.size());
+        step();
+    }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{1, 2, 3}));
+}
+
+// --- Waves -----------------------------------------------------------------------------------
+
+TEST_F(BattleLayer, MissileWaveEndsAtOnceAndItsMissilesNeverMoveTheProgressBar) {
+    startLevel(
+        {{"1", {Placement{"99", "0"}, Placement{"99", "10"}}}, {"1", {Placement{"1", "100000"}}}});
+    EXPECT_EQ(lm()->enemyTotal, 1);
+    // The second missile is handed to its warning on frame 11, the wave ends on frame 12 and
+    // the next wave starts on frame 13, before any missile has come in.
+    int before = 0;
+    for (int i = 0; i < 40 && layer->getWaveIndex() == 0; ++i) {
+        before = layer->getDistance() - startDistance;
+        step();
+    }
+    ASSERT_EQ(layer->getWaveIndex(), 1);
+    EXPECT_EQ(before / 5 + 1, 13);
+    EXPECT_EQ(layer->getDistance(), 0);
+    EXPECT_EQ(lm()->battlePhase, 3);
+    EXPECT_TRUE(EnemyController::enemies.empty());
+
+    // The missiles come in after their warnings, marked 99, and fly off the bottom.
+    ASSERT_TRUE(stepUntil(20 * kFramesPerSecond, [] { return !EnemyController::enemies.empty(); }));
+    auto* missile = dynamic_cast<Enemyies*>(EnemyController::enemies.at(0));
+    ASSERT_NE(missile, nullptr);
+    EXPECT_EQ(missile->getModelId(), 99);
+    ASSERT_TRUE(stepUntil(20 * kFramesPerSecond, [] { return EnemyController::enemies.empty(); }));
+    EXPECT_EQ(lm()->killedCount + lm()->passedCount, 0);
+    auto* bar = dynamic_cast<engine::ui::LoadingBar*>(screenprobe::widget("ProgressBar_guanqia"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getPercent(), 0);
+}
+
+TEST_F(BattleLayer, TwoEnemyWavesWinOneFrameAfterTheLastAndShowVictoryAfterTheSequence) {
+    startLevel({{"1", {Placement{"1", "0"}}}, {"1", {Placement{"1", "0"}}}});
+    ASSERT_TRUE(stepUntil(10 * kFramesPerSecond,
+                          [&] { return layer->getWaveIndex() == 1 && lm()->battlePhase == 1; }));
+    // The last wave is cleared: phase 9 next frame, then the victory sequence.
+    step();
+    EXPECT_EQ(lm()->battlePhase, 9);
+    step();
+    EXPECT_EQ(lm()->battlePhase, 0);
+    ASSERT_NE(layer->getPlayer(), nullptr);
+    EXPECT_TRUE(layer->getPlayer()->isProtected());
+    EXPECT_EQ(lm()->killedCount + lm()->passedCount, 2);
+    layer->set_points_shuijing(7);
+    layer->set_points_cailiao(3);
+
+    // 0.5 s + 1 s + 5 s, then a 0.5 s fade.
+    step(65 * kFramesPerSecond / 10 - 2);
+    EXPECT_EQ(runningScreen(), "GameScene");
+    EXPECT_TRUE(played("music/effect_mission_complate.mp3"));
+    EXPECT_TRUE(played("music/effect_flyaway.mp3"));
+    ASSERT_TRUE(stepUntil(kFramesPerSecond, [] { return runningScreen() == "GameWinScene"; }));
+    EXPECT_EQ(lm()->crystalsCollected, 7);
+    EXPECT_EQ(lm()->materialsCollected, 3);
+}
+
+TEST_F(BattleLayer, DefeatPhaseShowsTheDefeatScreen) {
+    startLevel({{"1", {Placement{"1", "100000"}}}});
+    step(10);
+    lm()->battlePhase = 10;
+    step();
+    EXPECT_EQ(lm()->battlePhase, 0);
+    EXPECT_TRUE(played("music/effect_mission_failed.mp3"));
+    ASSERT_TRUE(stepUntil(kFramesPerSecond, [] { return runningScreen() == "GameLoseScene"; }));
+}
+
+TEST_F(BattleLayer, BossWaveWaitsForItsWarningThenBringsTheBossAndOrdinaryEnemies) {
+    Placement boss{"52", "0"};
+    boss.BulletAction = "1"; // counted from 0 for bosses: the two-shot pattern
+    boss.Health = "500";
+    startLevel({{"2", {boss, Placement{"3", "1"}, Placement{"49", "2"}}}});
+    testsupport::LogCapture log;
+    step();
+    EXPECT_EQ(lm()->battlePhase, 0); // the warning runs
+    EXPECT_TRUE(EnemyController::bosses.empty());
+    ASSERT_TRUE(stepUntil(10 * kFramesPerSecond, [] { return lm()->battlePhase == 4; }));
+    ASSERT_TRUE(stepUntil(10, [] { return !EnemyController::bosses.empty(); }));
+    auto* made = dynamic_cast<Bosses*>(EnemyController::bosses.at(0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getModelId(), 2);
+    EXPECT_EQ(layer->getBoss(), made);
+    EXPECT_EQ(made->getMaxHp(), 500);
+
+    // enemyID 3 is an ordinary enemy; 49 too, but no such enemy model exists: it is skipped.
+    ASSERT_TRUE(stepUntil(10, [&] { return layer->getPendingPlacements().empty(); }));
+    bool ordinary = false;
+    for (engine::Ref* enemy : EnemyController::enemies) {
+        auto* e = dynamic_cast<Enemyies*>(enemy);
+        ordinary = ordinary || (e && e->getModelId() == 3);
+    }
+    EXPECT_TRUE(ordinary);
+    EXPECT_EQ(EnemyController::bosses.size(), 1u);
+    EXPECT_TRUE(log.contains("Enemyies: no model 49 in colour 1"));
+    EXPECT_TRUE(log.contains("enemyID '49'"));
+
+    // The wave ends when the boss is gone, even with enemies still flying.
+    EnemyController::bosses.clear();
+    step();
+    EXPECT_EQ(lm()->battlePhase, 1);
+}
+
+// --- Background, overlay, pause --------------------------------------------------------------
+
+struct BackgroundCase {
+    int level;
+    const char* folder;
+};
+
+void PrintTo(const BackgroundCase& c, std::ostream* os) {
+    *os << "level " << c.level;
+}
+
+class BattleBackground : public BattleLayer,
+                         public ::testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(BattleBackground, FolderFollowsTheLevelAndTheStripsJoin) {
+    startBattle(GetParam().level, 10);
+    for (int i = 0; i < 2; ++i) {
+        engine::Sprite* back = layer->getBackStrip(i);
+        engine::Sprite* middle = layer->getMiddleStrip(i);
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(middle, nullptr);
+        std::string folder = std::string(GetParam().folder);
+        EXPECT_NE(back->getTexture()->getPath().find(folder + "bg_level01_back_01.png"),
+                  std::string::npos);
+        EXPECT_NE(middle->getTexture()->getPath().find(folder + "bg_level01_middle_01.png"),
+                  std::string::npos);
+    }
+    engine::Sprite* first = layer->getBackStrip(0);
+    EXPECT_FLOAT_EQ(first->getPositionY(), -1108.5f);
+    EXPECT_FLOAT_EQ(layer->getBackStrip(1)->getPositionY(),
+                    first->getPositionY() + 2 * first->getContentSize().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, BattleBackground,
+    ::testing::Values(BackgroundCase{1, "back_01/"}, BackgroundCase{10, "back_01/"},
+                      BackgroundCase{11, "back_02/"}, BackgroundCase{60, "back_06/"}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST_F(BattleLayer, BackgroundStripsScrollAndWrapAroundWithoutAGap) {
+    startLevel({{"1", {Placement{"1", "100000"}}}});
+    engine::Sprite* a = layer->getBackStrip(0);
+    engine::Sprite* b = layer->getBackStrip(1);
+    ASSERT_TRUE(a && b);
+    float height = 2 * a->getContentSize().height;
+    float start = a->getPositionY();
+    step(10);
+    EXPECT_FLOAT_EQ(a->getPositionY(), start - 2 * (layer->getDistance() / 5));
+    // Long enough for both far strips to wrap at least once.
+    int frames = static_cast<int>(2 * height / 2) + 10;
+    for (int i = 0; i < frames; ++i) {
+        step();
+        float gap = std::abs(a->getPositionY() - b->getPositionY());
+        ASSERT_FLOAT_EQ(gap, height) << "frame " << i;
+    }
+}
+
+TEST_F(BattleLayer, PauseStopsTheTimelineAndPausingTwiceChangesNothing) {
+    startLevel({{"1", {Placement{"1", "100000"}}}});
+    step(10);
+    int distance = layer->getDistance();
+    lm()->setPaused();
+    step(30);
+    EXPECT_EQ(layer->getDistance(), distance);
+
+    // The pause button does nothing while paused: not even its click.
+    audio->clear();
+    layer->Button_pause_Callback();
+    EXPECT_FALSE(played("music/effect_click.mp3"));
+    lm()->setPaused();
+    step(30);
+    EXPECT_EQ(layer->getDistance(), distance);
+
+    lm()->setResume();
+    step(10);
+    EXPECT_EQ(layer->getDistance(), distance + 50);
+    layer->Button_pause_Callback();
+    EXPECT_TRUE(played("music/effect_click.mp3"));
+}
+
+struct GuideCase {
+    int stage;
+    bool pauseShown;
+};
+
+void PrintTo(const GuideCase& c, std::ostream* os) {
+    *os << "guide stage " << c.stage;
+}
+
+class BattleGuide : public BattleLayer, public ::testing::WithParamInterface<GuideCase> {};
+
+TEST_P(BattleGuide, FirstPlayGuideHidesThePauseButton) {
+    testsupport::writeFile(fixture.file("wav01.json"), levelJson({{"1", {Placement{}}}}));
+    startBattle(1, GetParam().stage);
+    step();
+    auto* pause = dynamic_cast<engine::ui::Button*>(screenprobe::widget("Button_pause"));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->isVisible(), GetParam().pauseShown);
+    EXPECT_EQ(pause->isEnabled(), GetParam().pauseShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, BattleGuide,
+                         ::testing::Values(GuideCase{1, false}, GuideCase{4, false},
+                                           GuideCase{5, true}),
+                         [](const auto& info) {
+                             return "Stage" + std::to_string(info.param.stage);
+                         });
+
+// --- Revive ----------------------------------------------------------------------------------
+
+TEST_F(BattleLayer, RevivedHeroIsProtectedForTenSecondsAndTheShieldButtonCoolsDown) {
+    startLevel({{"1", {Placement{"1", "100000"}}}});
+    step(3 * kFramesPerSecond); // flown in
+    Player* hero = layer->getPlayer();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_FALSE(hero->isProtected());
+
+    engine::NotificationCenter::getInstance()->postNotification("GameLayer_resetAgain");
+    EXPECT_EQ(posts, std::vector<std::string>{"SkillButton_HuDun_callback_cooldown"});
+    EXPECT_EQ(hero->getPosition(), engine::Vec2(0, -1200));
+    EXPECT_TRUE(hero->isProtected());
+    step(10 * kFramesPerSecond - 2);
+    EXPECT_TRUE(hero->isProtected());
+    EXPECT_EQ(hero->getPosition(), engine::Vec2(0, -100)); // flown back in
+    step(3);
+    EXPECT_FALSE(hero->isProtected());
+}
+
+// --- Notifications ---------------------------------------------------------------------------
+
+TEST_F(BattleLayer, ObservesItsNotificationsOnlyWhileOnStage) {
+    startLevel({{"1", {Placement{"1", "100000"}}}});
+    engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
+    step();
+    for (const char* name : GameLayer::observedNotifications()) {
+        EXPECT_EQ(center->getObserverCount(name), 1u) << name;
+    }
+
+    // A pick-up counter and its label; a fire-power pick-up changes no counter.
+    int crystals = layer->get_points_shuijing();
+    center->postNotification("GameLayer_Items_getEffect_shuijing");
+    EXPECT_EQ(layer->get_points_shuijing(), crystals + 1);
+    EXPECT_EQ(screenprobe::text("Label_points"), std::to_string(crystals + 1));
+    int fireLevel = layer->getPlayer()->getFireLevel();
+    center->postNotification("GameLayer_Items_getEffect_JiHuo");
+    EXPECT_EQ(layer->getPlayer()->getFireLevel(), fireLevel + 1);
+    EXPECT_EQ(layer->get_points_shuijing(), crystals + 1);
+
+    lm()->battlePhase = 10;
+    ASSERT_TRUE(stepUntil(kFramesPerSecond, [] { return runningScreen() == "GameLoseScene"; }));
+    for (const char* name : GameLayer::observedNotifications()) {
+        EXPECT_EQ(center->getObserverCount(name), 0u) << name;
+    }
+    EXPECT_EQ(lm()->getGamelayer(), nullptr);
+}
+
+// --- Broken level data -----------------------------------------------------------------------
+
+struct BadDataCase {
+    const char* name;
+    std::string level;  // the text of wav01.json
+    const char* logged; // a piece of the log line that names the fault
+};
+
+void PrintTo(const BadDataCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BattleBadData : public BattleLayer, public ::testing::WithParamInterface<BadDataCase> {};
+
+TEST_P(BattleBadData, LevelStillEndsInVictory) {
+    const BadDataCase& c = GetParam();
+    testsupport::LogCapture log;
+    testsupport::writeFile(fixture.file("wav01.json"), c.level);
+    startBattle(1, 10);
+    ASSERT_TRUE(stepUntil(20 * kFramesPerSecond, [] { return runningScreen() == "GameWinScene"; }))
+        << "phase " << lm()->battlePhase;
+    EXPECT_TRUE(log.contains(c.logged)) << c.logged;
+}
+
+Placement with(std::function<void(Placement&)> change) {
+    Placement p;
+    change(p);
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BattleBadData,
+    ::testing::Values(
+        BadDataCase{"UnknownMovement",
+                    levelJson({{"1", {with([](Placement& p) { p.AIAction = "7"; })}}}),
+                    "wav01.json: placement enemyID '1' colour '1' AIAction '7'"},
+        BadDataCase{"UnknownBulletPattern",
+                    levelJson({{"1", {with([](Placement& p) { p.BulletAction = "9"; })}}}),
+                    "flies without firing"},
+        BadDataCase{"UnknownEnemy",
+                    levelJson({{"1", {with([](Placement& p) { p.enemyID = "77"; })}}}),
+                    "enemyID '77'"},
+        BadDataCase{"UnknownColour",
+                    levelJson({{"1", {with([](Placement& p) { p.enemyColor = "9"; })}}}),
+                    "colour '9'"},
+        BadDataCase{"UnknownBoss",
+                    levelJson({{"2", {with([](Placement& p) { p.enemyID = "80"; })}}}),
+                    "enemyID '80'"},
+        BadDataCase{"TextsThatAreNotNumbers", levelJson({{"1", {with([](Placement& p) {
+                                                              p.y = "soon";
+                                                              p.Health = "lots";
+                                                              p.AIAction = "one";
+                                                          })}}}),
+                    "AIAction 'one'"},
+        BadDataCase{"NumbersOutOfRange",
+                    levelJson({{"1",
+                                {with([](Placement& p) { p.enemyID = "99999999999999999999"; }),
+                                 with([](Placement& p) { p.Health = "nan"; })}}}),
+                    "enemyID '99999999999999999999'"},
+        BadDataCase{"FirstLayerIsAFileLayer",
+                    levelJson({{"0", {}, "map.tmx"},
+                               {"1", {with([](Placement& p) { p.AIAction = "x"; })}}}),
+                    "AIAction 'x'"},
+        BadDataCase{"EmptyFile", "", "wav01.json is missing or holds no waves"},
+        BadDataCase{"NotJson", "{\"layers\":[", "wav01.json is missing or holds no waves"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BattleLayer, MissingLevelFileEndsTheLevel) {
+    testsupport::LogCapture log;
+    startBattle(99, 10);
+    ASSERT_TRUE(stepUntil(20 * kFramesPerSecond, [] { return runningScreen() == "GameWinScene"; }));
+    EXPECT_TRUE(log.contains("wav99.json is missing"));
+}
+
+} // namespace
