@@ -43,6 +43,37 @@ def _int(text):
     return int(value) if value is not None and value.is_integer() else None
 
 
+def _value_text(value):
+    """A property value as our loader sees it: integers as decimals, booleans as words."""
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    if isinstance(value, float) and value.is_integer():
+        return str(int(value))
+    return value if isinstance(value, str) else str(value)
+
+
+def plain_properties(props):
+    """Properties in the old form (an object of strings), whichever form the file holds.
+    Tiled writes an array of {name, type, value} when it saves; None when neither form."""
+    if isinstance(props, dict):
+        return props
+    if isinstance(props, list) and all(isinstance(p, dict) and isinstance(p.get("name"), str)
+                                       and "value" in p for p in props):
+        return {p["name"]: _value_text(p["value"]) for p in props}
+    return None
+
+
+def normalise(doc):
+    """Turns every property array of a map into the old form, in place (after check_tiled)."""
+    for layer in doc["layers"]:
+        if layer.get("properties") is not None:
+            layer["properties"] = plain_properties(layer["properties"])
+        for obj in layer.get("objects", []):
+            if obj.get("properties") is not None:
+                obj["properties"] = plain_properties(obj["properties"])
+    return doc
+
+
 def check_tiled(name, doc):
     """The document opens in Tiled as an object-layer map our loader reads."""
     faults = []
@@ -65,14 +96,16 @@ def check_tiled(name, doc):
             if layer.get(key, 0) != 0:
                 faults.append("%s: layer offsets are not supported" % lname)
         props = layer.get("properties")
-        if props is not None and (not isinstance(props, dict) or
-                                  not all(isinstance(v, str) for v in props.values())):
-            faults.append("%s: properties are not an object of strings" % lname)
+        if props is not None and plain_properties(props) is None:
+            faults.append("%s: properties are neither an object nor a Tiled array" % lname)
         for obj in layer.get("objects", []):
             oid = obj.get("id")
             if not isinstance(oid, int) or oid < 1 or oid in object_ids:
                 faults.append("%s: object id %s missing or repeated" % (lname, oid))
             object_ids.add(oid)
+            if obj.get("properties") is not None and plain_properties(obj["properties"]) is None:
+                faults.append("%s: object %s properties are neither an object nor a Tiled array"
+                              % (lname, oid))
             if "template" in obj:
                 faults.append("%s: object templates are not supported" % lname)
             if not isinstance(obj.get("x"), (int, float)) or \
@@ -196,7 +229,7 @@ def check_folder(folder):
         tiled = check_tiled(name, doc)
         faults += tiled
         if not tiled:
-            docs[name] = doc
+            docs[name] = normalise(doc)
     for name, least in MIN_LAYERS.items():
         if name in docs and len(docs[name]["layers"]) < least:
             faults.append("%s: fewer than %d layers" % (name, least))

@@ -195,6 +195,101 @@ class BrokenCopy(unittest.TestCase):
                                         capture_output=True).returncode, 1)
 
 
+
+import economy  # noqa: E402
+from tiled import TiledMap  # noqa: E402
+
+
+class Economy(unittest.TestCase):
+    """One pass through the built levels against the prices: the bands docs/levels.md states."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.economy = economy.load_economy(os.path.join(os.path.dirname(CURVE), "economy.json"))
+        cls.got = economy.gathered(ASSETS, cls.economy)
+        cls.need = economy.asked(cls.economy)
+
+    def test_plane_costs_follow_the_hangar_rules(self):
+        # (from, to, coins, crystals, materials of each kind), worked out by hand from the
+        # level-up price L x 100 and the star-up at 10k + 9 (100 crystals, k of each material).
+        cases = [
+            (1, 9, 3600, 0, 0),
+            (9, 11, 0, 100, 0),
+            (1, 11, 3600, 100, 0),
+            (19, 21, 0, 100, 1),
+            (48, 50, 4800, 100, 4),
+            (1, 50, 98000, 500, 10),
+        ]
+        for start, target, coins, crystals, materials in cases:
+            with self.subTest(start=start, target=target):
+                self.assertEqual(economy.plane_steps(self.economy, start, target),
+                                 (coins, crystals, materials))
+        targets = economy.plane_targets(self.economy)
+        self.assertEqual((targets[0], targets[-1]), (1, 50))
+
+    def test_a_level_file_counts_drops_by_code_and_a_boss_material(self):
+        tiled = TiledMap(width=128)
+        wave = tiled.add_layer(1)
+        for grade, model in ((0, 1), (1, 2), (1, 3), (2, 4), (3, 5), (6, 6), (7, 1), (8, 2),
+                             (1, 99)):
+            tiled.add_point(wave, 20, 10, {"enemyID": model, "ItemsGrade": grade})
+        boss = tiled.add_layer(2)
+        tiled.add_point(boss, 64, 30, {"enemyID": 52, "ItemsGrade": 2})
+        tiled.add_point(boss, 20, 120, {"enemyID": 3, "ItemsGrade": 4})  # an escort
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "wav01.json")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(tiled.text())
+            drops = economy.level_drops(path, self.economy)
+        self.assertEqual(drops, {"enemies": 9, "waves": 2, "crystal": 3, "material": 2,
+                                 "skill": 4, "fire": 1})
+
+    def test_crystals_stay_scarce_but_pay_each_star_up(self):
+        crystals = [g["crystals"] for g in self.got]
+        self.assertTrue(all(35 <= c <= 170 for c in crystals), crystals)
+        self.assertTrue(all(a <= b for a, b in zip(crystals, crystals[1:])), crystals)
+        left = economy.balances(self.economy, self.got, self.need)
+        self.assertTrue(all(20 <= c <= 150 for c in left), left)
+        # Caught less well, a pass no longer pays every star-up: crystals are a choice.
+        worse = economy.gathered(ASSETS, self.economy, caught=0.6)
+        self.assertLess(min(economy.balances(self.economy, worse, self.need)), 0)
+
+    def test_materials_cover_the_star_ups_as_they_come(self):
+        have = self.economy["start"]["materials_each"]
+        needed = 0
+        for chapter, (g, n) in enumerate(zip(self.got, self.need), start=1):
+            have += g["materials_each"]
+            needed += n["materials_each"]
+            self.assertGreaterEqual(have, needed, chapter)
+        self.assertEqual(needed, 10)
+
+    def test_skill_items_stay_below_one_a_wave_and_rise(self):
+        per_level = [g["skill_caught"] / g["levels"] for g in self.got]
+        waves = [g["waves"] / g["levels"] for g in self.got]
+        self.assertTrue(all(0 < s <= w for s, w in zip(per_level, waves)), (per_level, waves))
+        self.assertTrue(all(a < b for a, b in zip(per_level, per_level[1:])), per_level)
+
+    def test_drops_and_coins_rise_and_the_coin_grind_stays_even(self):
+        share = [(g["crystal"] + g["material"] + g["skill"] + g["fire"]) / g["enemies"]
+                 for g in self.got]
+        self.assertTrue(all(a < b for a, b in zip(share, share[1:])), share)
+        coins = [g["coins"] for g in self.got]
+        self.assertTrue(all(a < b for a, b in zip(coins, coins[1:])), coins)
+        passes = [n["coins"] / g["coins"] for g, n in zip(self.got, self.need)][1:]
+        mean = sum(passes) / len(passes)
+        self.assertTrue(all(abs(p - mean) <= 0.2 * mean for p in passes), passes)
+
+    def test_the_script_prints_a_row_per_chapter_and_refuses_a_missing_folder(self):
+        script = economy.__file__
+        result = subprocess.run([sys.executable, script, ASSETS], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        rows = [line for line in result.stdout.splitlines() if re.match(r"\| \d \|", line)]
+        self.assertEqual([r.split("|")[1].strip() for r in rows], ["1", "2", "3", "4", "5", "6"])
+        with tempfile.TemporaryDirectory() as empty:
+            result = subprocess.run([sys.executable, script, empty], capture_output=True)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(b"wav01.json", result.stderr)
+
 if __name__ == "__main__":
     ASSETS, BUILDER, CURVE = sys.argv[1:4]
     unittest.main(argv=sys.argv[:1])

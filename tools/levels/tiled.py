@@ -12,6 +12,13 @@ def _text(value):
     return str(value)
 
 
+def _coordinate(value):
+    """Positions to 1/100 of a unit: Tiled keeps 15 significant digits when it saves, so a
+    longer fraction would change under a designer's first save."""
+    value = round(float(value), 2)
+    return int(value) if value.is_integer() else value
+
+
 class TiledMap:
     """One map document. Layers and objects get ids in the order they are added, from 1."""
 
@@ -47,8 +54,8 @@ class TiledMap:
             "type": "",
             "visible": True,
             "width": 0,
-            "x": x,
-            "y": y,
+            "x": _coordinate(x),
+            "y": _coordinate(y),
         }
         self._next_object += 1
         layer["objects"].append(obj)
@@ -65,7 +72,7 @@ class TiledMap:
     def add_polyline(self, layer, points):
         """A path: the object sits at the origin, its points are relative to it."""
         obj = self._object(layer, 0, 0)
-        obj["polyline"] = [{"x": x, "y": y} for x, y in points]
+        obj["polyline"] = [{"x": _coordinate(x), "y": _coordinate(y)} for x, y in points]
         return obj
 
     def document(self):

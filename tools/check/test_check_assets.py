@@ -1,0 +1,308 @@
+#!/usr/bin/env python3
+"""The whole-folder asset check over the built folder and the real sources, then over broken
+copies of them: each break must be reported naming its file and its rule.
+
+usage: test_check_assets.py ASSETS_DIR SOURCE_DIR
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True  # no caches in the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import check_assets  # noqa: E402
+import rules_code  # noqa: E402
+from assetdir import AssetFolder  # noqa: E402
+from sources import SourceFile, SourceUnit, scan  # noqa: E402
+
+CHECK = os.path.join(HERE, "check_assets.py")
+ASSETS = SOURCES = None
+
+# A screen of our own, for the cases that need a code side the real classes do not have.
+FIXTURE_SCREEN = """
+#include "ui/GUIReader.h"
+namespace {
+constexpr const char* kLayoutFile = "MainUIXLayer/MainUIXLayer.json";
+constexpr const char* kAnimationFile = "MainUIXLayer.json";
+}
+void FixtureScreen::init() {
+    _root = ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutFile);
+    auto* start = ui::Helper::seekWidgetByName(_root, "Button_start");
+    auto* score = ui::Helper::seekWidgetByName(_root, "Label_score");
+    ui::ActionManagerEx::getInstance()->playActionByName(kAnimationFile, "Animation0");
+    ui::ActionManagerEx::getInstance()->playActionByName(kAnimationFile, "Animation_fly");
+    auto* level = LevelManager::load(format("wav%02d.json", n));
+    auto* boom = Sprite::create(format("effect/boom_%02d.png", frame));
+}
+"""
+
+
+def run(assets, sources):
+    done = subprocess.run([sys.executable, CHECK, assets, sources], capture_output=True,
+                          text=True, timeout=60)
+    return done.returncode, done.stdout.splitlines()
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def edit_json(folder, name, change):
+    path = os.path.join(folder, name)
+    with open(path, encoding="utf-8") as f:
+        doc = json.load(f)
+    change(doc)
+    write(path, json.dumps(doc, indent=1))
+
+
+def remove(name):
+    return lambda folder: os.remove(os.path.join(folder, name))
+
+
+def append_to_list(entry):
+    def change(folder):
+        path = os.path.join(folder, "list.txt")
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        lines.insert(0, entry)
+        write(path, "\n".join(lines))
+    return change
+
+
+def rename_widget(layout, old, new):
+    def rename(doc):
+        stack = [doc["root"]]
+        while stack:
+            node = stack.pop()
+            if node.get("name") == old:
+                node["name"] = new
+            stack.extend(node.get("children", []))
+        for animation in doc.get("animations", []):
+            for timeline in animation.get("timelines", []):
+                if timeline.get("widget") == old:
+                    timeline["widget"] = new
+    return lambda folder: edit_json(folder, layout, rename)
+
+
+def rename_animation(layout, new):
+    def rename(doc):
+        doc["animations"][0]["name"] = new
+    return lambda folder: edit_json(folder, layout, rename)
+
+
+def retarget_timeline(layout, widget):
+    def change(doc):
+        doc["animations"][0]["timelines"][0]["widget"] = widget
+    return lambda folder: edit_json(folder, layout, change)
+
+
+def drop_key(name, line, key):
+    return lambda folder: edit_json(folder, name, lambda doc: doc[line - 1].pop(key))
+
+
+def add_sheet(folder):
+    write(os.path.join(folder, "effect/sheet.plist"), """<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>frames</key><dict><key>a.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>
+</dict></dict>
+<key>metadata</key><dict><key>textureFileName</key><string>sheet_pixels.png</string></dict>
+</dict></plist>
+""")
+
+
+def add_font(folder):
+    write(os.path.join(folder, "fonts/score.fnt"),
+          'info face="score" size=32\ncommon lineHeight=32 pages=1\n'
+          'page id=0 file="score_0.png"\nchars count=0\n')
+
+
+def use_sheet_in_armature(folder):
+    def change(doc):
+        doc["sheets"] = ["shandian_sheet.plist"]
+    edit_json(folder, "shandian/shandian.ExportJson", change)
+
+
+REAL = "real"
+FIXTURE = "fixture"
+
+# name, the break, which sources, the lines the check must print
+CASES = [
+    ("a file the code asks for is deleted", remove("spark.png"), REAL,
+     ["Classes/app/MainScene.cpp: asks for missing file spark.png"]),
+    ("a family has no member", None, FIXTURE,
+     ["Classes/fixture/FixtureScreen.cpp: asks for family effect/boom_%02d.png with no file"]),
+    ("a level file is deleted", remove("wav07.json"), REAL, ["wav07.json: missing"]),
+    ("a list entry is missing", append_to_list("effect/gone.png"), REAL,
+     ["list.txt: entry effect/gone.png missing"]),
+    ("a list sheet has no picture", append_to_list("fx/cloud.plist"), REAL,
+     ["list.txt: entry fx/cloud.plist missing", "list.txt: sheet fx/cloud.plist has no picture "
+      "fx/cloud.png"]),
+    ("a list entry is loaded as a picture but is none",
+     append_to_list("dianji/dianji.ExportJson"), REAL,
+     ["list.txt: entry dianji/dianji.ExportJson is loaded as a picture but is not one"]),
+    ("a layout picture is deleted", remove("MainUIXLayer/btn_help_pressed.png"), REAL,
+     ["MainUIXLayer/MainUIXLayer.json: widget Button_help picture "
+      "MainUIXLayer/btn_help_pressed.png missing"]),
+    ("a layout loses a widget its screen looks up",
+     rename_widget("MainUIXLayer/MainUIXLayer.json", "Button_exit", "Button_quit"), REAL,
+     ["Classes/app/MainScene.cpp: looks up widget Button_exit not in "
+      "MainUIXLayer/MainUIXLayer.json"]),
+    ("a screen of ours looks up a widget and an animation the layout lacks", None, FIXTURE,
+     ["Classes/fixture/FixtureScreen.cpp: looks up widget Label_score not in "
+      "MainUIXLayer/MainUIXLayer.json",
+      "Classes/fixture/FixtureScreen.cpp: plays animation Animation_fly not in "
+      "MainUIXLayer/MainUIXLayer.json"]),
+    ("a layout loses the animation its screen plays",
+     rename_animation("MainUIXLayer/MainUIXLayer.json", "Intro"), REAL,
+     ["Classes/app/MainScene.cpp: plays animation Animation0 not in "
+      "MainUIXLayer/MainUIXLayer.json"]),
+    ("a timeline drives a widget the layout lacks",
+     retarget_timeline("MainUIXLayer/MainUIXLayer.json", "Button_gone"), REAL,
+     ["MainUIXLayer/MainUIXLayer.json: animation Animation0 drives missing widget Button_gone"]),
+    ("a skeletal animation picture is deleted", remove("guangquan/guangquan_ring.png"), REAL,
+     ["guangquan/guangquan.ExportJson: picture guangquan/guangquan_ring.png missing"]),
+    ("a skeletal animation names a missing sheet", use_sheet_in_armature, REAL,
+     ["shandian/shandian.ExportJson: sheet shandian/shandian_sheet.plist missing"]),
+    ("a particle picture is deleted", remove("effect/particle_dot.png"), REAL,
+     ["effect/jiguanglizi.plist: particle texture particle_dot.png missing"]),
+    ("a sheet's texture is missing", add_sheet, REAL,
+     ["effect/sheet.plist: sheet texture effect/sheet_pixels.png missing"]),
+    ("a font page is missing", add_font, REAL, ["fonts/score.fnt: page fonts/score_0.png missing"]),
+    ("a dialogue line has no name",
+     drop_key("effect/levelNotice_plane/story/level_05_bef.json", 2, "name"), REAL,
+     ['effect/levelNotice_plane/story/level_05_bef.json: line 2 has no string "name"']),
+    ("a dialogue is deleted", remove("effect/levelNotice_plane/story/zhixianlevel_03_bef.json"),
+     REAL, ["effect/levelNotice_plane/story/zhixianlevel_03_bef.json: missing"]),
+    ("a talk file is deleted", remove("level_xinshou_ui_lose.json"), REAL,
+     ["level_xinshou_ui_lose.json: missing"]),
+]
+
+
+class WholeFolder(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.temp = tempfile.mkdtemp(prefix="asset_check_")
+        cls.clean = os.path.join(cls.temp, "clean")
+        shutil.copytree(ASSETS, cls.clean)
+        cls.fixture_sources = os.path.join(cls.temp, "sources")
+        write(os.path.join(cls.fixture_sources, "Classes/fixture/FixtureScreen.cpp"),
+              FIXTURE_SCREEN)
+        cls.baseline = {REAL: set(check_assets.check(cls.clean, SOURCES)),
+                        FIXTURE: set(check_assets.check(cls.clean, cls.fixture_sources))}
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.temp)
+
+    def test_built_folder_and_real_sources_pass(self):
+        code, lines = run(ASSETS, SOURCES)
+        if lines:
+            self.fail("faults in the built folder:\n" + "\n".join(lines))
+        self.assertEqual(code, 0)
+
+    def test_each_break_is_reported_by_file_and_rule(self):
+        for index, (name, damage, sources, expected) in enumerate(CASES):
+            with self.subTest(name):
+                folder = self.clean
+                if damage is not None:
+                    folder = os.path.join(self.temp, "case%d" % index)
+                    shutil.copytree(self.clean, folder)
+                    damage(folder)
+                source_dir = SOURCES if sources == REAL else self.fixture_sources
+                code, lines = run(folder, source_dir)
+                self.assertEqual(code, 1)
+                for line in expected:
+                    self.assertNotIn(line, self.baseline[sources] if damage else set())
+                    self.assertIn(line, lines)
+
+    def test_the_fixture_screen_reports_only_its_faults(self):
+        # The family with members, the found widget and the played animation pass.
+        self.assertEqual(sorted(self.baseline[FIXTURE]), sorted(
+            ["Classes/fixture/FixtureScreen.cpp: asks for family effect/boom_%02d.png with no file",
+             "Classes/fixture/FixtureScreen.cpp: looks up widget Label_score not in "
+             "MainUIXLayer/MainUIXLayer.json",
+             "Classes/fixture/FixtureScreen.cpp: plays animation Animation_fly not in "
+             "MainUIXLayer/MainUIXLayer.json"]))
+
+    def test_usage_errors_exit_2(self):
+        self.assertEqual(run(os.path.join(self.temp, "nowhere"), SOURCES)[0], 2)
+
+
+class CodeNames(unittest.TestCase):
+    """Which literals of a source are asset names the folder must hold."""
+
+    # source text, names that must be asked for, names that must not
+    CASES = [
+        ('// Sprite::create("gone_a.png");\n/* "gone_b.png" */\nSprite::create("here.png");',
+         ["here.png"], ["gone_a.png", "gone_b.png"]),
+        # An escaped quote must not end the literal: a naive scan pairs the quotes wrongly.
+        ('log("say \\"hi"); Sprite::create("after_escape.png");', ["after_escape.png"], []),
+        ("if (c == '\"') { Sprite::create(\"after_char.png\"); }", ["after_char.png"], []),
+        ('Sprite::create("fx/" "joined.png");', ["fx/joined.png"], ["joined.png"]),
+        ('if (endWith(name, ".plist")) {}', [], [".plist"]),
+        ('const char* k = "A/A.json"; play("A.json", "x");', ["A/A.json"], ["A.json"]),
+        ('Sprite::createWithSpriteFrameName("frame_only.png");', [], ["frame_only.png"]),
+        # Joined to the writable path and never read bare: the player's own file.
+        ('std::string p = FileUtils::getInstance()->getWritablePath() + "profile.db3";',
+         [], ["profile.db3"]),
+        ('const char* const kIni = "conf.ini";\n'
+         'const std::string& folder = FileUtils::getInstance()->getWritablePath();\n'
+         'read(folder + kIni); log("%s: bad", kIni);', [], ["conf.ini"]),
+        # The seed copy is read bare from the assets, so it is an asset too.
+        ('const char* const kSeed = "seed.db3";\n'
+         'std::string p = files->getWritablePath() + kSeed;\n'
+         'Data d = files->getDataFromFile(kSeed);', ["seed.db3"], []),
+        ('std::string p = base + "other.db3";', ["other.db3"], []),
+    ]
+
+    def asked(self, text, folder):
+        assets = AssetFolder(folder)
+        faults = rules_code.check([SourceUnit([SourceFile("Classes/T.cpp", text)])], assets)
+        return {f.split(" ")[-1] for f in faults if "missing file" in f}
+
+    def test_table(self):
+        empty = tempfile.mkdtemp(prefix="asset_check_empty_")
+        try:
+            for text, wanted, unwanted in self.CASES:
+                with self.subTest(text):
+                    got = self.asked(text, empty)
+                    for name in wanted:
+                        self.assertIn(name, got)
+                    for name in unwanted:
+                        self.assertNotIn(name, got)
+        finally:
+            shutil.rmtree(empty)
+
+    def test_family_patterns(self):
+        cases = [("wav%02d.json", ["wav01.json", "wav60.json", "wav100.json"], ["wav1.json",
+                                                                               "wavxx.json"]),
+                 ("level_%d_%s.png", ["level_3_a.png"], ["level__a.png"]),
+                 ("100%%_%d.png", ["100%_1.png"], ["100%%_1.png"])]
+        for text, matching, other in cases:
+            pattern = rules_code.family_pattern(text)
+            for name in matching:
+                self.assertTrue(pattern.fullmatch(name), (text, name))
+            for name in other:
+                self.assertFalse(pattern.fullmatch(name), (text, name))
+        self.assertIsNone(rules_code.family_pattern("plain.png"))
+
+    def test_lines_stay_true_after_comments(self):
+        _, literals = scan('/* one\ntwo */\n// "x.png"\nf("y.png");\n')
+        self.assertEqual([(lit.text, lit.line) for lit in literals], [("y.png", 4)])
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.stderr.write(__doc__)
+        sys.exit(2)
+    ASSETS, SOURCES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:])
