@@ -58,16 +58,10 @@ bool Bosses::init() {
     }
     initRes();
     _alive = true;
-    if (_modelFile.empty()) {
-        log("Bosses: no model %d in colour %d", _modelId, _colorType);
-        return false;
-    }
-    Sprite3D* model = Sprite3D::create(_modelFile);
+    Sprite3D* model = Enemyies::loadModel("Bosses", _modelId, _colorType, _modelFile, _textureFile);
     if (!model) {
-        log("Bosses: cannot load \"%s\"", _modelFile.c_str());
         return false;
     }
-    model->setTexture(_textureFile); // a missing skin is logged; the model keeps its own
     model->setScale(kModelScale);
     addChild(model);
     model->setRotation3D(Vec3(0, 0, 180));
@@ -109,7 +103,7 @@ bool Bosses::init() {
 }
 
 void Bosses::attachZhanShengBody() {
-    // The skills issue fills this in: the boss then wears the transforming body.
+    // The transformation skill fills this in: the boss then wears the transforming body.
 }
 
 void Bosses::boom() {

@@ -52,7 +52,8 @@ public:
 protected:
     Bosses(int modelId, int colorType) : _modelId(modelId), _colorType(colorType) {}
     ~Bosses() override;
-    /// Model 15's transforming body; the skills issue fills this in (the plain model stays).
+    /// Model 15's transforming body; the transformation skill fills this in (the plain model
+    /// stays until then).
     void attachZhanShengBody();
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
 

@@ -87,6 +87,21 @@ ParticleSystem* Enemyies::addEngineFlame(Node* plane, float scale) {
     return flame;
 }
 
+Sprite3D* Enemyies::loadModel(const char* who, int modelId, int colorType,
+                              const std::string& modelFile, const std::string& textureFile) {
+    if (modelFile.empty()) {
+        log("%s: no model %d in colour %d", who, modelId, colorType);
+        return nullptr;
+    }
+    Sprite3D* model = Sprite3D::create(modelFile);
+    if (!model) {
+        log("%s: cannot load \"%s\"", who, modelFile.c_str());
+        return nullptr;
+    }
+    model->setTexture(textureFile); // a missing skin is logged; the model keeps its own
+    return model;
+}
+
 void Enemyies::initRes() {
     modelFilesFor(_modelId, _colorType, _modelFile, _textureFile);
 }
@@ -97,16 +112,11 @@ bool Enemyies::init() {
     }
     initRes();
     _alive = true;
-    if (_modelFile.empty()) {
-        log("Enemyies: no model %d in colour %d", _modelId, _colorType);
-        return false;
-    }
-    Sprite3D* model = Sprite3D::create(_modelFile);
+    Sprite3D* model =
+        Enemyies::loadModel("Enemyies", _modelId, _colorType, _modelFile, _textureFile);
     if (!model) {
-        log("Enemyies: cannot load \"%s\"", _modelFile.c_str());
         return false;
     }
-    model->setTexture(_textureFile); // a missing skin is logged; the model keeps its own
     model->setScale(1.0f);
     addChild(model);
     model->setRotation3D(Vec3(0, 0, 180));

@@ -7,6 +7,10 @@
 class DiJi02Layer;
 
 namespace engine {
+class Sprite3D;
+}
+
+namespace engine {
 class ParticleSystem;
 }
 
@@ -23,6 +27,12 @@ public:
 
     /// The model and texture of enemy model `modelId` in colour `colorType` (1 … 6); false,
     /// both left empty, for a pair with no model. Shared with Bosses.
+    /// The model of `modelId` and `colorType` wearing its skin, for enemies and bosses (`who`
+    /// names the class in log lines); null (logged) when there is no model. A missing skin is
+    /// logged and the model keeps its own pictures.
+    static engine::Sprite3D* loadModel(const char* who, int modelId, int colorType,
+                                       const std::string& modelFile,
+                                       const std::string& textureFile);
     static bool modelFilesFor(int modelId, int colorType, std::string& modelFile,
                               std::string& textureFile);
     /// Adds the engine flame to `plane` at z-order 10, `scale` x its own size, pointing up

@@ -80,7 +80,21 @@ GameLayer* GameLayer::create() {
     return createAutoreleased<GameLayer>();
 }
 
-GameLayer::~GameLayer() = default;
+GameLayer::~GameLayer() {
+    forgetRegistration();
+}
+
+void GameLayer::forgetRegistration() {
+    // The level manager keeps plain pointers: a battle that goes must take them back, or a
+    // later bullet or bomb reads a freed hero.
+    LevelManager* lm = LevelManager::sharedLevelManager();
+    if (lm->getGamelayer() == this) {
+        lm->setGamelayer(nullptr);
+    }
+    if (_player != nullptr && lm->getPlayer() == _player) {
+        lm->setPlayer(nullptr);
+    }
+}
 
 const std::vector<const char*>& GameLayer::observedNotifications() {
     static const std::vector<const char*> names = {
@@ -200,10 +214,11 @@ void GameLayer::loadParticles() {
 void GameLayer::addBackground() {
     int level = LevelManager::sharedLevelManager()->gConfig_getCurrentLevel();
     int folderIndex = std::min(6, std::max(1, (level - 1) / 10 + 1));
-    char folder[64];
-    std::snprintf(folder, sizeof folder, "background/back_%02d/", folderIndex);
-    std::string back = std::string(folder) + "bg_level01_back_01.png";
-    std::string middle = std::string(folder) + "bg_level01_middle_01.png";
+    char back[64];
+    char middle[64];
+    std::snprintf(back, sizeof back, "background/back_%02d/bg_level01_back_01.png", folderIndex);
+    std::snprintf(middle, sizeof middle, "background/back_%02d/bg_level01_middle_01.png",
+                  folderIndex);
 
     _backStrips[0] = makeStrip(back, kFieldBottom);
     _middleStrips[0] = makeStrip(middle, kFieldBottom);
@@ -375,10 +390,7 @@ void GameLayer::onEnter() {
 }
 
 void GameLayer::onExit() {
-    LevelManager* lm = LevelManager::sharedLevelManager();
-    if (lm->getGamelayer() == this) {
-        lm->setGamelayer(nullptr);
-    }
+    forgetRegistration();
     NotificationCenter::getInstance()->removeAllObservers(this);
     // The pools let go of this battle's enemies, bullets and pick-ups; a battle that has
     // already taken the pools over keeps them.

@@ -143,6 +143,9 @@ protected:
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
 
 private:
+    /// Takes this battle and its hero back from the level manager (when they are still the
+    /// registered ones).
+    void forgetRegistration();
     /// The current level's file name ("wav01.json", "zhixianwav02.json"), for log lines.
     static std::string levelFileName();
     void loadParticles();

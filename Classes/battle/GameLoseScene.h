@@ -1,21 +1,18 @@
 #pragma once
 
-#include "scene/Layer.h"
+#include "battle/BattleOutcomeLayer.h"
 
 namespace engine {
 class Scene;
 }
 
-/// The defeat screen, for now a plain "Defeat" title and a button back to the title screen;
-/// the rewards and the rest of the screen come later.
-class GameLoseScene : public engine::Layer {
+/// The defeat screen, for now a plain "Defeat" title and the way back to the title screen; the
+/// retry offer comes later.
+class GameLoseScene : public BattleOutcomeLayer {
 public:
     static engine::Scene* createScene();
     static GameLoseScene* create();
-    bool init() override;
-
-    /// "Button_back", on touch end: click cue, then the title screen through a 0.5 s fade.
-    void Button_back_Callback();
+    bool init() override { return initWithTitle("GameLoseScene", "Defeat"); }
 
 protected:
     GameLoseScene() = default;

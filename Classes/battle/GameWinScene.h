@@ -1,21 +1,18 @@
 #pragma once
 
-#include "scene/Layer.h"
+#include "battle/BattleOutcomeLayer.h"
 
 namespace engine {
 class Scene;
 }
 
-/// The victory screen, for now a plain "Victory" title and a button back to the title screen;
-/// the rewards and the rest of the screen come later.
-class GameWinScene : public engine::Layer {
+/// The victory screen, for now a plain "Victory" title and the way back to the title screen; the
+/// rewards come later.
+class GameWinScene : public BattleOutcomeLayer {
 public:
     static engine::Scene* createScene();
     static GameWinScene* create();
-    bool init() override;
-
-    /// "Button_back", on touch end: click cue, then the title screen through a 0.5 s fade.
-    void Button_back_Callback();
+    bool init() override { return initWithTitle("GameWinScene", "Victory"); }
 
 protected:
     GameWinScene() = default;

@@ -1,15 +1,15 @@
 #include "battle/Plane.h"
 
+#include "battle/Enemyies.h"
+
 #include "base/Log.h"
 #include "scene/Sprite3D.h"
 
 #include <cmath>
-#include <cstdio>
 
 using namespace engine;
 
 namespace {
-const char* const kColourNames[6] = {"blue", "orange", "yellow", "green", "violet", "white"};
 constexpr double kBobStep = 0.01;
 } // namespace
 
@@ -27,19 +27,8 @@ bool Plane::init() {
         log("Plane: no model for hero %d colour %d", _heroId, _colorType);
         return false;
     }
-    const char* colour = kColourNames[_colorType - 1];
-    char buffer[64];
-    if (_heroId <= 5) {
-        std::snprintf(buffer, sizeof buffer, "Planemodel/objhero%02d.c3b", _heroId);
-        _modelFile = buffer;
-        std::snprintf(buffer, sizeof buffer, "Planemodel/hero_%s.png", colour);
-        _textureFile = buffer;
-    } else {
-        std::snprintf(buffer, sizeof buffer, "Planemodel/fbxfeiji%02d.c3b", _heroId - 5);
-        _modelFile = buffer;
-        std::snprintf(buffer, sizeof buffer, "Planemodel/fbxfeiji%02d_%s.png", _heroId - 5, colour);
-        _textureFile = buffer;
-    }
+    // The same files as the hero plane: enemy models 11 … 19 with the hero colours.
+    Enemyies::modelFilesFor(_heroId + 10, _colorType, _modelFile, _textureFile);
     Sprite3D* model = Sprite3D::create(_modelFile, _textureFile);
     if (!model) {
         log("Plane: cannot load \"%s\" with \"%s\"", _modelFile.c_str(), _textureFile.c_str());

@@ -1,5 +1,7 @@
 #include "battle/Player.h"
 
+#include "battle/Enemyies.h"
+
 #include "actions/CallFunc.h"
 #include "actions/EaseSineOut.h"
 #include "actions/RotateBy.h"
@@ -28,7 +30,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -42,8 +43,6 @@ constexpr float kMaxRoll = 75;
 constexpr float kFieldHalfWidth = 540;
 constexpr float kFieldHalfHeight = 1108.5f;
 constexpr int kMaxFireLevel = 4;
-
-const char* const kColourNames[6] = {"blue", "orange", "yellow", "green", "violet", "white"};
 
 // One bullet of a volley: offset from the hero, movement in points per second, bullet kind.
 struct VolleyShot {
@@ -137,21 +136,10 @@ Player* Player::create(int heroId, int colorType) {
 }
 
 Player::Player(int heroId, int colorType) : _heroId(heroId), _colorType(colorType) {
-    if (heroId < 1 || heroId > 9 || colorType < 1 || colorType > 6) {
-        return; // no entry: init refuses
-    }
-    const char* colour = kColourNames[colorType - 1];
-    char buffer[64];
-    if (heroId <= 5) {
-        std::snprintf(buffer, sizeof buffer, "Planemodel/objhero%02d.c3b", heroId);
-        _modelFile = buffer;
-        std::snprintf(buffer, sizeof buffer, "Planemodel/hero_%s.png", colour);
-        _textureFile = buffer;
-    } else {
-        std::snprintf(buffer, sizeof buffer, "Planemodel/fbxfeiji%02d.c3b", heroId - 5);
-        _modelFile = buffer;
-        std::snprintf(buffer, sizeof buffer, "Planemodel/fbxfeiji%02d_%s.png", heroId - 5, colour);
-        _textureFile = buffer;
+    // The hero planes are the enemy models 11 … 19 with the hero colours; no entry: init
+    // refuses.
+    if (heroId >= 1 && heroId <= 9) {
+        Enemyies::modelFilesFor(heroId + 10, colorType, _modelFile, _textureFile);
     }
 }
 

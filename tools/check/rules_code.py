@@ -4,7 +4,9 @@ file the folder must hold, or (with printf conversions) a family of which one fi
 Not asset names:
 - a bare extension (".plist"), which the code only compares against;
 - a bare "X.json" in a class that also loads ".../X.json": the layout's animation key;
-- a frame name passed to a sprite-frame lookup: it must be a frame of a sheet instead;
+- a frame name passed to a sprite-frame lookup: it must be a frame of a sheet instead; any
+  other name (or family) may also be met by a frame of a sheet, as when a name is formatted
+  or kept in a constant before the lookup;
 - a run-time file: the class joins the name to the writable path and never reads it bare
   from the assets.
 """
@@ -92,8 +94,9 @@ def check(units, assets):
                 continue
             pattern = family_pattern(text)
             if pattern is not None:
-                if not any(pattern.fullmatch(f) for f in assets.files):
+                names = list(assets.files) + list(assets.frame_names())
+                if not any(pattern.fullmatch(f) for f in names):
                     faults.append("%s: asks for family %s with no file" % (source.rel, text))
-            elif not assets.exists(text):
+            elif not assets.exists(text) and text not in assets.frame_names():
                 faults.append("%s: asks for missing file %s" % (source.rel, text))
     return sorted(set(faults))

@@ -282,6 +282,20 @@ class CodeNames(unittest.TestCase):
         finally:
             shutil.rmtree(empty)
 
+    def test_frames_of_a_sheet_meet_names_and_families(self):
+        text = ('snprintf(n, sizeof n, "a%02d.png", i); frames->getSpriteFrameByName(n);\n'
+                'const char* kFirst = "a.png";')
+        folder = tempfile.mkdtemp(prefix="asset_check_frames_")
+        try:
+            unit = [SourceUnit([SourceFile("Classes/T.cpp", text)])]
+            self.assertEqual(len(rules_code.check(unit, AssetFolder(folder))), 2)
+            add_sheet(folder)  # holds the frame "a.png" only
+            faults = rules_code.check(unit, AssetFolder(folder))
+            self.assertEqual([f for f in faults if "a.png" in f], [])
+            self.assertTrue(any("a%02d.png" in f for f in faults), faults)
+        finally:
+            shutil.rmtree(folder)
+
     def test_family_patterns(self):
         cases = [("wav%02d.json", ["wav01.json", "wav60.json", "wav100.json"], ["wav1.json",
                                                                                "wavxx.json"]),

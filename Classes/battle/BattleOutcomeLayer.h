@@ -1,0 +1,18 @@
+#pragma once
+
+#include "scene/Layer.h"
+
+#include <string>
+
+/// What the victory and defeat screens share for now: a title and "Button_back", which plays
+/// the click cue and returns to the title screen through a 0.5 s fade. The outcome screens fill
+/// in their rewards and offers later.
+class BattleOutcomeLayer : public engine::Layer {
+public:
+    void Button_back_Callback();
+
+protected:
+    BattleOutcomeLayer() = default;
+    /// Names the layer `name` and shows `title` ("Label_title") above the button.
+    bool initWithTitle(const std::string& name, const std::string& title);
+};
