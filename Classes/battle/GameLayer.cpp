@@ -153,7 +153,7 @@ bool GameLayer::init() {
     }
 
     lm->jsonBinding_Action();
-    _actions = actionNodePlay(lm->actionLayers);
+    actionNodePlay(lm->actionLayers);
     lm->jsonBinding_Bullet();
     lm->jsonBinding_hero_properties();
     lm->jsonBinding_hero_xunzhang_a();
@@ -445,6 +445,14 @@ void GameLayer::move_background_level01(float) {
         }
     }
     wrapStrips(_middleStrips);
+}
+
+void GameLayer::actionNodePlay(const std::vector<info_LayersNode_Action>& layers) {
+    _actions = ::actionNodePlay(layers);
+}
+
+ActionInterval* GameLayer::createWithVector(const std::vector<double>& banks, float duration) {
+    return ::createWithVector(banks, duration);
 }
 
 void GameLayer::clearAllVectors() {

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Action;
+class ActionInterval;
 class Armature;
 class Sprite;
 class Ref;
@@ -64,6 +65,11 @@ public:
     void schedulePlayer();
     /// Empties the live enemy and boss lists.
     void clearAllVectors();
+    /// Builds the movement list from the movement layers, one repeating action per layer.
+    void actionNodePlay(const std::vector<info_LayersNode_Action>& layers);
+    /// The banking sequence of one path (see MovementActions.h).
+    static engine::ActionInterval* createWithVector(const std::vector<double>& banks,
+                                                    float duration);
 
     // Victory (phase 9) and defeat (phase 10).
     void winAction();
