@@ -5,7 +5,6 @@
 #include "scene/Animation3D.h"
 #include "scene/Sprite3D.h"
 #include "scene/Sprite3DOutline.h"
-#include "scene/TextureCache.h"
 
 #include <cmath>
 
@@ -48,15 +47,7 @@ bool FishLayer::init() {
     }
 
     _model->setTexture(kSkinFile);
-    if (Texture2D* light = TextureCache::getInstance()->addImage(kLightFile)) {
-        Texture2D::TexParams params;
-        params.minFilter = Texture2D::Filter::LINEAR;
-        params.magFilter = Texture2D::Filter::LINEAR;
-        params.wrapS = Texture2D::Wrap::REPEAT;
-        params.wrapT = Texture2D::Wrap::REPEAT;
-        light->setTexParameters(params);
-        _model->setLightTexture(light);
-    }
+    _model->setLightTexture(kLightFile); // logged when missing
     _model->setLightColor(Color4F(1, 1, 0.5f, 1));
     scheduleUpdate();
     return true;

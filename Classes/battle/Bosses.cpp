@@ -18,6 +18,7 @@
 #include "scene/DrawNode.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite3D.h"
+#include "skills/ZhanShengLayer.h"
 #include "sound/SoundManager.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
@@ -31,6 +32,7 @@ constexpr float kStartHp = 100;
 constexpr int kModelZ = 11;
 constexpr int kTransformingModel = 2;
 constexpr int kZhanShengModel = 15;
+constexpr float kZhanShengScale = 1.2f;
 constexpr float kTumbleSeconds = 1.0f;
 constexpr float kTumbleScale = 0.5f;
 constexpr int kExplosions = 6;
@@ -103,7 +105,20 @@ bool Bosses::init() {
 }
 
 void Bosses::attachZhanShengBody() {
-    // The transformation skill fills this in: the boss then wears the transforming body.
+    ZhanShengLayer* body = ZhanShengLayer::create();
+    if (!body) {
+        log("Bosses: model %d keeps its plain body", _modelId);
+        return;
+    }
+    // The body is shown turned for the hero; the boss faces down the screen.
+    body->getModel()->setRotation3D(Vec3(0, 180, 0));
+    body->getModel()->setScale(kZhanShengScale);
+    body->setPosition(0, 0);
+    addChild(body);
+    removeChild(_model);
+    _model = body;
+    _zhanShengBody = body;
+    body->planeToRobot_boss();
 }
 
 void Bosses::boom() {

@@ -44,6 +44,8 @@ public:
     const std::string& getTextureFile() const { return _textureFile; }
     /// Model 2 only: the animated body, which is then also getModel().
     DiJi02Layer* getTransformBody() const { return _transformBody; }
+    /// Model 15 only: the transforming body, attacking for ever, which is then also getModel().
+    ZhanShengLayer* getZhanShengBody() const { return _zhanShengBody; }
     /// The engine flame; null when its particle file is missing, and after boom().
     engine::ParticleSystem* getTrail() const { return _trail; }
     /// True from boom() on.
@@ -52,8 +54,8 @@ public:
 protected:
     Bosses(int modelId, int colorType) : _modelId(modelId), _colorType(colorType) {}
     ~Bosses() override;
-    /// Model 15's transforming body; the transformation skill fills this in (the plain model
-    /// stays until then).
+    /// Model 15's transforming body in place of the plain model (kept, logged, when the body's
+    /// model is missing).
     void attachZhanShengBody();
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
 
@@ -66,6 +68,6 @@ protected:
     std::string _textureFile;
     engine::ParticleSystem* _trail = nullptr; // retained; a child until boom()
     DiJi02Layer* _transformBody = nullptr;    // model 2
-    ZhanShengLayer* _zhanShengBody = nullptr; // model 15, once the transformation exists
+    ZhanShengLayer* _zhanShengBody = nullptr; // model 15: a child
     bool _falling = false;
 };

@@ -5,8 +5,6 @@
 #include "base/Log.h"
 #include "scene/Animation3D.h"
 #include "scene/Sprite3D.h"
-#include "scene/Texture2D.h"
-#include "scene/TextureCache.h"
 
 using namespace engine;
 
@@ -57,15 +55,7 @@ bool DiJi02Layer::init() {
         _animation->retain();
     }
 
-    if (Texture2D* light = TextureCache::getInstance()->addImage(kLightFile)) {
-        Texture2D::TexParams params;
-        params.minFilter = Texture2D::Filter::LINEAR;
-        params.magFilter = Texture2D::Filter::LINEAR;
-        params.wrapS = Texture2D::Wrap::REPEAT;
-        params.wrapT = Texture2D::Wrap::REPEAT;
-        light->setTexParameters(params);
-        _sprite->setLightTexture(light);
-    }
+    _sprite->setLightTexture(kLightFile); // logged when missing
     _sprite->setLightColor(kLightColour);
     _sprite->setLightOffset(_lightOffset);
     scheduleUpdate();

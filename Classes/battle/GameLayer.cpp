@@ -4,6 +4,7 @@
 #include "battle/GameControllers.h"
 #include "battle/MovementActions.h"
 #include "battle/Player.h"
+#include "battle/PlayerLiaoji.h"
 #include "effects/Effect.h"
 #include "sound/SoundManager.h"
 #include "storage/EncryptValueInt.h"
@@ -44,6 +45,7 @@ constexpr float kFieldBottom = -1108.5f;
 constexpr float kFieldLeft = -540.0f;
 constexpr int kOverlayZ = 10;
 constexpr int kHeroZ = 11;
+constexpr int kWingmanZ = 11;
 
 /// Calls `handler` when a touch ends on `button`.
 void onTouchEnded(ui::Button* button, std::function<void()> handler) {
@@ -253,7 +255,10 @@ void GameLayer::addHero() {
     EnemyController::init(this);
     if (_player) {
         _player->stop();
-        flyHeroIn(Vec2(0, -1300), [this] { showGuideStep(1); });
+        flyHeroIn(Vec2(0, -1300), [this] {
+            revealSkillButtons();
+            showGuideStep(1);
+        });
     }
 }
 
@@ -271,9 +276,23 @@ void GameLayer::flyHeroIn(const Vec2& from, std::function<void()> then) {
 }
 
 void GameLayer::addWingmen() {
-    // Wingmen join the battle with their own work; every slot stays empty until then.
-    for (PlayerLiaoji*& wingman : _wingmen) {
-        wingman = nullptr;
+    LevelManager* lm = LevelManager::sharedLevelManager();
+    for (int i = 0; i < 3; ++i) {
+        _wingmen[i] = nullptr;
+        if (lm->gConfig_getLiaoji_ShangChang(i) != 1) {
+            continue;
+        }
+        PlayerLiaoji* wingman = PlayerLiaoji::create(PlayerLiaoji::kWingman0 + i, 1);
+        if (!wingman) {
+            log("GameLayer: wingman %d could not be made; the battle runs without it", i);
+            continue;
+        }
+        wingman->setScale(0.5f);
+        addChild(wingman, kWingmanZ);
+        // Its own update keeps it beside the hero from the first frame on.
+        wingman->setPosition(_player ? _player->getPosition() : Vec2(0, 0));
+        wingman->setCanControl(true);
+        _wingmen[i] = wingman;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "base/RefVector.h"
 #include "scene/Layer.h"
 #include "storage/LevelRecords.h"
+#include "ui/Widget.h"
 
 #include <deque>
 #include <functional>
@@ -29,6 +30,7 @@ class Widget;
 class Bosses;
 class Player;
 class PlayerLiaoji;
+class SkillButtonBase;
 
 /// The battle: scrolling background, hero, wingmen, enemies, bosses, bullets, pick-ups and the
 /// control overlay; plays the current level's waves on a timeline driven by scrolled distance.
@@ -105,6 +107,26 @@ public:
     /// "Button_pause", on touch end: nothing while paused, else the pause window.
     void Button_pause_Callback();
 
+    // The plain overlay buttons at the six skill anchors; they act on touch end only. They take
+    // touches only while no skill button is shown over them.
+    void Button_skill_huoliquankai_Callback(engine::Ref* sender,
+                                            engine::ui::Widget::TouchEventType type);
+    void Button_skill_daodan_Callback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void Button_skill_hujia_Callback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void Button_skill_chongci_Callback(engine::Ref* sender,
+                                       engine::ui::Widget::TouchEventType type);
+    void Button_skill_yaoxiang_Callback(engine::Ref* sender,
+                                        engine::ui::Widget::TouchEventType type);
+    void Button_skill_leitingzhansheng_Callback(engine::Ref* sender,
+                                                engine::ui::Widget::TouchEventType type);
+
+    /// The skill buttons in creation order: 0 fire power, 1 bomb, 2 shield, 3 dash, 4 medicine,
+    /// 5 transformation; null outside 0 … 5 or when the overlay is missing.
+    SkillButtonBase* getSkillButton(int i) const;
+    /// Shows skill button `i` (the guide reveals them one by one); its plain overlay button
+    /// stops taking touches.
+    void showSkillButton(int i);
+
     /// Names of the 21 notifications the battle layer observes, in subscription order.
     static const std::vector<const char*>& observedNotifications();
 
@@ -180,8 +202,15 @@ private:
     void showGuideStep(int step);
     void addReviveShield();
     void addVictoryDash();
+    /// Where the hero's auras and trail go: the pools' enemy layer (this layer in a battle).
+    engine::Node* auraLayer();
     void showSuccessBanner();
     void openPauseWindow();
+    /// When the hero has flown in: the first five skill buttons, unless the first-play guide
+    /// (stage 1) reveals them itself.
+    void revealSkillButtons();
+    /// Hero 5's robot body, when the hero has one: the transformation starts on it.
+    void startHeroTransformation();
 
     engine::ui::Widget* _controlLayout = nullptr; // a child
     Player* _player = nullptr;                    // a child; null when it could not be made
@@ -195,6 +224,8 @@ private:
     std::deque<info_objectsNode> _pendingPlacements;
     engine::RefVector<engine::Action> _actions;
     engine::RefVector<engine::ui::Button> _skillButtons;
+    SkillButtonBase* _skills[6] = {};          // children of the overlay, or null
+    engine::ui::Button* _skillAnchors[6] = {}; // the plain buttons under them, or null
     engine::ui::LoadingBar* _progressBar = nullptr;
     engine::ui::ImageView* _progressMarker = nullptr;
     engine::ui::LoadingBar* _heroBar = nullptr;

@@ -7,6 +7,12 @@
 #include "battle/GameLoseScene.h"
 #include "battle/GameWinScene.h"
 #include "battle/Player.h"
+#include "battle/PlayerLiaoji.h"
+#include "effects/BulletExplosion.h"
+#include "effects/Effect_ChongCi.h"
+#include "effects/Effect_Protect.h"
+#include "effects/Effect_YingQing.h"
+#include "outcome/GameLayerPauseLayer.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 
@@ -24,7 +30,6 @@ using namespace engine;
 
 namespace {
 constexpr float kFadeSeconds = 0.5f;
-constexpr const char* kReviveShieldKey = "reviveShield";
 } // namespace
 
 void GameLayer::winAction() {
@@ -52,7 +57,12 @@ void GameLayer::winChongci() {
     }
     EnemyController::destoryItems();
     addVictoryDash();
-    // Wingmen stop firing here once they fly with the hero; empty slots are skipped.
+    // They keep following the hero on its way out, without firing.
+    for (PlayerLiaoji* wingman : _wingmen) {
+        if (wingman) {
+            wingman->stop();
+        }
+    }
 }
 
 void GameLayer::GameWin() {
@@ -78,8 +88,18 @@ void GameLayer::schedulePlayer() {
         _player->start();
         _player->scheduleUpdate();
     }
-    // Wingmen start their fire timers here once they fly with the hero; empty slots are
-    // skipped.
+    // A hero that fell during maximum fire power comes back without it, and no end of it is
+    // ever posted then: the wingmen take the hero's state here rather than keep level 4.
+    const bool heroAtMax = _player && _player->getFireLevel() == 4;
+    for (PlayerLiaoji* wingman : _wingmen) {
+        if (!wingman) {
+            continue;
+        }
+        if (!heroAtMax && wingman->getFireLevel() == 4) {
+            wingman->PlusAttack_second(nullptr);
+        }
+        wingman->start();
+    }
 }
 
 void GameLayer::resetAgain(Ref*) {
@@ -113,12 +133,14 @@ void GameLayer::Button_pause_Callback() {
 
 // --- Hooks for the work that comes next --------------------------------------------------
 
-void GameLayer::addSkillButtons() {
-    // The skill buttons on their anchors come with the skills; until then nothing to press.
-}
-
 void GameLayer::addEngineTrail() {
-    // The engine trail behind the hero comes with the skill auras.
+    if (!_player) {
+        return;
+    }
+    Effect_YingQing* trail = Effect_YingQing::create(0);
+    trail->target = _player;
+    trail->showPosition(_player->getPosition());
+    auraLayer()->addChild(trail, 10);
 }
 
 void GameLayer::showGuideStep(int) {
@@ -126,35 +148,37 @@ void GameLayer::showGuideStep(int) {
 }
 
 void GameLayer::addReviveShield() {
-    // Until the shield aura exists, a revived hero is still protected for huDunTime seconds:
-    // the same two notifications the aura posts when it shows up and when it goes. Scheduled
-    // on the battle layer so that a pause stops the count.
-    NotificationCenter::getInstance()->postNotification("Player_HeroState_kprotected");
-    scheduleOnce(
-        [](float) {
-            NotificationCenter::getInstance()->postNotification(
-                "Player_HeroState_kprotected_false");
-        },
-        static_cast<float>(static_cast<int>(huDunTime)), kReviveShieldKey);
+    if (!_player) {
+        return;
+    }
+    // The revive shield lasts huDunTime in whole seconds.
+    Effect_Protect* shield =
+        Effect_Protect::create(static_cast<float>(static_cast<int>(huDunTime)));
+    shield->target = _player;
+    shield->showPosition(_player->getPosition());
+    auraLayer()->addChild(shield, 12);
 }
 
 void GameLayer::addVictoryDash() {
-    // The dash aura of the victory flight comes with the skill auras.
+    if (!_player) {
+        return;
+    }
+    Effect_ChongCi* dash = Effect_ChongCi::create(chongCiTime);
+    dash->target = _player;
+    dash->showPosition(_player->getPosition());
+    auraLayer()->addChild(dash, 8);
+}
+
+Node* GameLayer::auraLayer() {
+    return EnemyController::_enemyLayer ? EnemyController::_enemyLayer : this;
 }
 
 void GameLayer::showSuccessBanner() {
-    // The mission-complete banner comes with the skill effects.
+    BulletExplosion::create()->showExplosion(Vec2(540, 960), BulletExplosion::kMissionComplete);
 }
 
 void GameLayer::openPauseWindow() {
-    // The pause window comes with the pause and revive screens.
+    if (GameLayerPauseLayer* window = GameLayerPauseLayer::create(this)) {
+        window->DoModal();
+    }
 }
-
-// Skill requests: the skill buttons post them; their handling comes with the skills.
-void GameLayer::Items_cost_JiHuo_max(Ref*) {}
-void GameLayer::Items_cost_JiHuo(Ref*) {}
-void GameLayer::Items_cost_BaoDan(Ref*) {}
-void GameLayer::Items_cost_HuDun(Ref*) {}
-void GameLayer::Items_cost_ChongCi(Ref*) {}
-void GameLayer::Items_cost_YaoXiang(Ref*) {}
-void GameLayer::Items_cost_ZhanSheng(Ref*) {}

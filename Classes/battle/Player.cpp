@@ -11,8 +11,6 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "battle/GameControllers.h"
-#include "battle/RevivePrompt.h"
-#include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/EventListenerTouchOneByOne.h"
 #include "core/NotificationCenter.h"
@@ -20,9 +18,10 @@
 #include "core/Touch.h"
 #include "effects/AttackEffect.h"
 #include "effects/Effect.h"
+#include "outcome/GameLayerFuhuoLayer.h"
 #include "scene/DrawNode.h"
-#include "scene/Scene.h"
 #include "scene/Sprite3D.h"
+#include "skills/ZhanShengLayer.h"
 #include "sound/SoundManager.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
@@ -43,6 +42,7 @@ constexpr float kMaxRoll = 75;
 constexpr float kFieldHalfWidth = 540;
 constexpr float kFieldHalfHeight = 1108.5f;
 constexpr int kMaxFireLevel = 4;
+constexpr int kDefeatPhase = 10; // the timeline shows the defeat
 
 // One bullet of a volley: offset from the hero, movement in points per second, bullet kind.
 struct VolleyShot {
@@ -229,7 +229,16 @@ void Player::computeAttributes() {
 }
 
 void Player::attachZhanShengBody() {
-    // The transformation skill fills this in: hero 5 keeps its plain model until then.
+    ZhanShengLayer* body = ZhanShengLayer::create();
+    if (!body) {
+        log("Player: hero %d keeps its plain model", _heroId);
+        return;
+    }
+    body->setPosition(0, 0);
+    addChild(body);
+    removeChild(_model);
+    _model = body;
+    _zhanShengBody = body;
 }
 
 void Player::installTouchListener() {
@@ -395,12 +404,12 @@ void Player::die() {
     _hp = 0;
     setPosition(Vec2(-1400, -1400));
     SoundManager::sharedSoundManager()->effect_baozha02();
-    if (Scene* scene = Director::getInstance()->getRunningScene()) {
-        if (RevivePrompt* prompt = RevivePrompt::create()) {
-            scene->addChild(prompt, RevivePrompt::kZOrder);
-        }
+    if (GameLayerFuhuoLayer* offer = GameLayerFuhuoLayer::create(nullptr)) {
+        offer->DoModal();
     } else {
-        log("Player: no running scene for the revive prompt");
+        // Without the offer nothing could end the battle: it is lost.
+        log("Player: no revive window, the battle is lost");
+        LevelManager::sharedLevelManager()->battlePhase = kDefeatPhase;
     }
 }
 

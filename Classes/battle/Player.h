@@ -48,7 +48,7 @@ public:
     /// Fatal hit: no more firing or steering, health 0, a 2 s tumble, then die(). Ignored while
     /// already tumbling or dead.
     void boom();
-    /// End of the tumble: explosion, the hero out of sight, the revive prompt. Nothing once dead.
+    /// End of the tumble: explosion, the hero out of sight, the revive window. Nothing once dead.
     void die() override;
     /// After a revive (the battle layer's "GameLayer_resetAgain" handler): full health, fire
     /// level 0, auras off, steering and fire timer back; the caller places and flies it in.
@@ -86,6 +86,9 @@ public:
     float getRoll() const { return _roll; }
     const std::string& getModelFile() const { return _modelFile; }
     const std::string& getTextureFile() const { return _textureFile; }
+    /// Hero 5's transforming body, which is then also getModel(); null for the other heroes
+    /// (and for hero 5 when its body's model is missing). The transformation skill starts it.
+    ZhanShengLayer* getZhanShengBody() const { return _zhanShengBody; }
 
 protected:
     /// Fills the model and texture paths; an id outside the tables leaves them empty.
@@ -119,7 +122,7 @@ protected:
     bool _canControl = false;
     float _roll = 0; // degrees, -75 … 75
     engine::EventListenerTouchOneByOne* _touchListener = nullptr;
-    ZhanShengLayer* _zhanShengBody = nullptr; // hero 5, once the transformation exists
+    ZhanShengLayer* _zhanShengBody = nullptr; // hero 5: a child
     std::string _modelFile;
     std::string _textureFile;
 };

@@ -5,6 +5,7 @@
 #include "core/BackKey.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
+#include "core/KeyPress.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
 
@@ -16,6 +17,35 @@ namespace {
 
 constexpr int kFinger = 0;
 enum Phase { BEGAN, MOVED, ENDED, CANCELLED };
+
+/// The name of a key the game may use (KeyPress.h), or null.
+const char* keyName(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_1:
+    case SDLK_KP_1:
+        return "1";
+    case SDLK_2:
+    case SDLK_KP_2:
+        return "2";
+    case SDLK_3:
+    case SDLK_KP_3:
+        return "3";
+    case SDLK_4:
+    case SDLK_KP_4:
+        return "4";
+    case SDLK_5:
+    case SDLK_KP_5:
+        return "5";
+    case SDLK_6:
+    case SDLK_KP_6:
+        return "6";
+    case SDLK_p:
+    case SDLK_SPACE:
+        return "pause";
+    default:
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -66,9 +96,13 @@ void DesktopInput::handle(const SDL_Event& event) {
         }
         break;
     case SDL_KEYDOWN:
-        if (!event.key.repeat &&
-            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+        if (event.key.repeat) {
+            break;
+        }
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
             pressBackKey();
+        } else if (const char* name = keyName(event.key.keysym.sym)) {
+            pressKey(name);
         }
         break;
     case SDL_WINDOWEVENT:

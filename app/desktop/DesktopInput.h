@@ -8,8 +8,9 @@ class Application;
 
 /// Turns the window's SDL events into what a phone would give the game: the left mouse button
 /// is one finger (id 0) in design coordinates through the letter-box, closing the window asks
-/// the game to quit (`PlatformInfo::exitGame`), Escape is the back key, resizing changes the
-/// view's frame size, minimising and restoring send the app to the background and back.
+/// the game to quit (`PlatformInfo::exitGame`), Escape is the back key, the digit keys 1 … 6
+/// and P or Space are the game's keys (engine/core/KeyPress.h), resizing changes the view's
+/// frame size, minimising and restoring send the app to the background and back.
 class DesktopInput {
 public:
     explicit DesktopInput(engine::Application& app) : _app(app) {}

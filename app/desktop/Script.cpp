@@ -168,12 +168,19 @@ bool parseCommand(const std::vector<std::string>& words, ScriptCommand& cmd, std
         if (!expectArgs(words, 1, 1, "key NAME", error)) {
             return false;
         }
-        if (words[1] != "back" && words[1] != "escape") {
-            error = "unknown key '" + words[1] + "' (back or escape)";
-            return false;
+        static const char* const names[] = {"1", "2", "3", "4", "5", "6", "pause"};
+        if (words[1] == "back" || words[1] == "escape") {
+            cmd.name = "back";
+            return true;
         }
-        cmd.name = "back";
-        return true;
+        for (const char* name : names) {
+            if (words[1] == name) {
+                cmd.name = name;
+                return true;
+            }
+        }
+        error = "unknown key '" + words[1] + "' (back, escape, 1 to 6 or pause)";
+        return false;
     }
     if (verb == "screenshot") {
         cmd.kind = Kind::Screenshot;

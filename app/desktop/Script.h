@@ -10,7 +10,7 @@ struct ScriptCommand {
         Tap,           ///< name
         Touch,         ///< x, y
         Drag,          ///< x, y, x2, y2, seconds
-        Key,           ///< name ("back")
+        Key,           ///< name ("back", "1" … "6", "pause")
         Screenshot,    ///< name: the file
         ExpectScene,   ///< name: the class
         ExpectText,    ///< name, value

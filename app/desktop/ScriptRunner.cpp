@@ -7,6 +7,7 @@
 #include "core/BackKey.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
+#include "core/KeyPress.h"
 #include "scene/Scene.h"
 
 using namespace engine;
@@ -90,7 +91,11 @@ bool ScriptRunner::start(const ScriptCommand& cmd) {
         dispatcher()->dispatchTouchBegan(kFinger, _from);
         return false;
     case Kind::Key:
-        pressBackKey();
+        if (cmd.name == "back") {
+            pressBackKey();
+        } else {
+            pressKey(cmd.name);
+        }
         return true;
     case Kind::Screenshot: {
         std::string error;

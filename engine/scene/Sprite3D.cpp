@@ -186,6 +186,22 @@ void Sprite3D::setLightTexture(Texture2D* texture) {
     _cacheValid = false; // a new picture may sit where a released one was
 }
 
+bool Sprite3D::setLightTexture(const std::string& file) {
+    Texture2D* light = TextureCache::getInstance()->addImage(file);
+    if (!light) {
+        log("Sprite3D: no light picture %s", file.c_str());
+        return false;
+    }
+    Texture2D::TexParams params;
+    params.minFilter = Texture2D::Filter::LINEAR;
+    params.magFilter = Texture2D::Filter::LINEAR;
+    params.wrapS = Texture2D::Wrap::REPEAT;
+    params.wrapT = Texture2D::Wrap::REPEAT;
+    light->setTexParameters(params);
+    setLightTexture(light);
+    return true;
+}
+
 void Sprite3D::setLightOffset(const Vec2& offset) {
     _lightOffset = Vec2(wrap01(offset.x), wrap01(offset.y));
 }

@@ -66,6 +66,10 @@ public:
     /// Picture whose brightness shapes the highlight (repeated in both directions); null: a
     /// soft band.
     void setLightTexture(Texture2D* texture);
+    /// The picture `file` through the texture cache as the light texture, sampled linearly and
+    /// repeated in both directions (the highlight sweeps across it); false (logged, light
+    /// texture unchanged) when it cannot be loaded.
+    bool setLightTexture(const std::string& file);
     Texture2D* getLightTexture() const { return _lightTexture.get(); }
     /// Colour of the highlight (0..1); alpha 0 (the default) turns it off.
     void setLightColor(const Color4F& color) { _lightColor = color; }

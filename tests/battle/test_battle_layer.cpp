@@ -1,6 +1,7 @@
 // The battle layer in the headless game: the level timeline stepped in 1/60 s frames against
 // small level files of each test, the phases and their ends (victory, defeat), the background,
 // the pause, the revive and broken level data.
+#include "battle/BattleWorld.h"
 #include "battle/Bosses.h"
 #include "battle/Enemyies.h"
 #include "battle/GameControllers.h"
@@ -32,173 +33,9 @@
 #include <vector>
 
 using testsupport::TempDir;
+using namespace battleworld;
 
 namespace {
-
-constexpr int kFramesPerSecond = 60;
-
-/// One placement of a fixture level.
-struct Placement {
-    std::string enemyID = "1";
-    std::string y = "0";
-    std::string x = "64";
-    std::string AIAction = "1";
-    std::string BulletAction = "1";
-    std::string enemyColor = "1";
-    std::string Health = "10";
-};
-
-/// A wave of a fixture level: its kind ("1" enemies, "2" boss) and placements; `file` makes
-/// it a file layer.
-struct Wave {
-    std::string kind = "1";
-    std::vector<Placement> placements = {};
-    std::string file = "";
-};
-
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
-/// A level file in the layout of the game's level files. Numeric x and y are written as
-/// numbers when they read as numbers, else as strings (broken data).
-std::string levelJson(const std::vector<Wave>& waves) {
-    std::string json = "{\"layers\":[";
-    for (std::size_t w = 0; w < waves.size(); ++w) {
-        const Wave& wave = waves[w];
-        json += w ? "," : "";
-        json += "{\"name\":" + quoted(wave.kind);
-        if (!wave.file.empty()) {
-            json += ",\"properties\":{\"file\":" + quoted(wave.file) + "}";
-        }
-        json += ",\"objects\":[";
-        for (std::size_t i = 0; i < wave.placements.size(); ++i) {
-            const Placement& p = wave.placements[i];
-            auto number = [](const std::string& text) {
-                return text.find_first_not_of("0123456789.-") == std::string::npos && !text.empty()
-                           ? text
-                           : quoted(text);
-            };
-            json += i ? "," : "";
-            json +=
-                "{\"x\":" + number(p.x) + ",\"y\":" + number(p.y) +
-                ",\"properties\":{\"enemyID\":" + quoted(p.enemyID) +
-                ",\"enemyColor\":" + quoted(p.enemyColor) + ",\"AIAction\":" + quoted(p.AIAction) +
-                ",\"BulletAction\":" + quoted(p.BulletAction) + ",\"Health\":" + quoted(p.Health) +
-                ",\"Attack\":\"1\",\"ItemsGrade\":\"0\",\"distance\":\"1\"}}";
-        }
-        json += "]}";
-    }
-    return json + "]}";
-}
-
-// One movement: straight down 3000 points in 1 s, so every enemy leaves the field quickly.
-// One bullet pattern of one shot, one of two shots a second apart (a boss can repeat it).
-const char* const kActions =
-    "{\"layers\":[{\"name\":\"1\",\"objects\":[{\"x\":0,\"y\":0,\"polyline\":"
-    "[{\"x\":0,\"y\":0},{\"x\":0,\"y\":-3000}]}]}]}";
-const char* const kBullets =
-    "{\"layers\":[{\"name\":\"1\",\"objects\":[{\"x\":0,\"y\":100}]},"
-    "{\"name\":\"1\",\"objects\":[{\"x\":0,\"y\":100},{\"x\":0,\"y\":0}]}]}";
-
-class BattleLayer : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        seeded = new TempDir();
-        GameLaunch first(seeded->path());
-        ASSERT_TRUE(first.launch());
-    }
-    static void TearDownTestSuite() {
-        delete seeded;
-        seeded = nullptr;
-    }
-
-    void SetUp() override {
-        testsupport::writeFile(writable.file("vantor.db3"),
-                               testsupport::readFile(seeded->file("vantor.db3")));
-        testsupport::writeFile(fixture.file("action.json"), kActions);
-        testsupport::writeFile(fixture.file("bullettype.json"), kBullets);
-        game = std::make_unique<GameLaunch>(
-            writable.path(), std::vector<std::string>{fixture.path(), VANTOR_TEST_ASSETS});
-        ASSERT_TRUE(game->launch());
-        engine::AudioEngine::setBackend(audio);
-        engine::NotificationCenter::getInstance()->addObserver(
-            this, "SkillButton_HuDun_callback_cooldown",
-            [this](engine::Ref*) { posts.push_back("SkillButton_HuDun_callback_cooldown"); });
-    }
-    void TearDown() override {
-        engine::NotificationCenter::getInstance()->removeAllObservers(this);
-    }
-
-    static LevelManager* lm() { return LevelManager::sharedLevelManager(); }
-
-    /// Writes wav01.json and starts it (main level 1, tutorial done) with GameScene as the
-    /// running scene; no battle frame has run yet. `beforeStart` runs between the battle's
-    /// set-up and its first frame.
-    void startLevel(const std::vector<Wave>& waves, std::function<void()> beforeStart = {}) {
-        testsupport::writeFile(fixture.file("wav01.json"), levelJson(waves));
-        startBattle(1, 10, std::move(beforeStart));
-    }
-
-    void startBattle(int level, int guideStage, std::function<void()> beforeStart = {}) {
-        lm()->gConfig_setLevelType(1);
-        lm()->gConfig_setCurrentLevel(level);
-        lm()->gConfig_setNewuserguideType(guideStage);
-        engine::Scene* scene = GameScene::createScene();
-        ASSERT_NE(scene, nullptr);
-        auto* holder = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
-        ASSERT_NE(holder, nullptr);
-        layer = holder->getGameLayer();
-        ASSERT_NE(layer, nullptr);
-        if (beforeStart) {
-            beforeStart();
-        }
-        engine::Director::getInstance()->replaceScene(scene);
-        startDistance = layer->getDistance();
-    }
-
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            screenprobe::stepFrame(*game);
-        }
-    }
-
-    /// Steps until `done()` (true) or `maxFrames` frames (false).
-    template <class Done> bool stepUntil(int maxFrames, Done done) {
-        return screenprobe::stepUntil(*game, maxFrames, done);
-    }
-
-    /// The class of the running screen ("GameScene", "GameWinScene", ...); empty in a fade.
-    static std::string runningScreen() {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        if (!scene) {
-            return "";
-        }
-        for (engine::Node* child : scene->getChildren()) {
-            if (!child->getName().empty()) {
-                return child->getName();
-            }
-        }
-        return "";
-    }
-
-    bool played(const std::string& effect) const {
-        auto effects = audio->playedEffects();
-        return std::find(effects.begin(), effects.end(), effect) != effects.end();
-    }
-
-    static TempDir* seeded;
-    TempDir writable;
-    TempDir fixture;
-    std::shared_ptr<engine::RecordingAudioBackend> audio =
-        std::make_shared<engine::RecordingAudioBackend>();
-    std::unique_ptr<GameLaunch> game;
-    GameLayer* layer = nullptr;
-    int startDistance = 0;
-    std::vector<std::string> posts;
-};
-
-TempDir* BattleLayer::seeded = nullptr;
 
 // --- When a placement comes in -------------------------------------------------------------
 
@@ -278,7 +115,8 @@ TEST_F(BattleLayer, MissileWaveEndsAtOnceAndItsMissilesNeverMoveTheProgressBar) 
 }
 
 TEST_F(BattleLayer, TwoEnemyWavesWinOneFrameAfterTheLastAndShowVictoryAfterTheSequence) {
-    startLevel({{"1", {Placement{"1", "0"}}}, {"1", {Placement{"1", "0"}}}});
+    // Off the hero's line (x 472): a ram during its fly-in would stop the level at the revive.
+    startLevel({{"1", {Placement{"1", "0", "120"}}}, {"1", {Placement{"1", "0", "120"}}}});
     ASSERT_TRUE(stepUntil(10 * kFramesPerSecond,
                           [&] { return layer->getWaveIndex() == 1 && lm()->battlePhase == 1; }));
     // The last wave is cleared: phase 9 next frame, then the victory sequence.

@@ -316,7 +316,7 @@ TEST_F(EnemiesTest, BossStartsWithFullBarAtTwiceTheSize) {
     EXPECT_EQ(trail->getLocalZOrder(), 10);
     EXPECT_EQ(trail->getBlendFunc(), BlendFunc::ADDITIVE_ONE);
 
-    // Model 15 keeps its plain model until the transforming body exists.
+    // Without the robot model (not in this fixture) model 15 keeps its plain model.
     Bosses* transforming = Bosses::create(15, 6);
     ASSERT_NE(transforming, nullptr);
     EXPECT_NE(dynamic_cast<Sprite3D*>(transforming->getModel()), nullptr);

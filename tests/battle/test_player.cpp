@@ -1,6 +1,6 @@
 // The hero plane in a running scene: attributes from the profile and the tables, the volley of
 // every fire level and its timer, fire-level notifications, steering by drags, healing, the
-// fatal hit with its tumble and the revive prompt, and the revive itself.
+// fatal hit with its tumble and the revive window, and the revive itself.
 #include "battle/AIActionManager.h"
 #include "battle/GameControllers.h"
 #include "battle/Player.h"
@@ -23,6 +23,7 @@
 #include "scene/Scene.h"
 #include "sound/SoundManager.h"
 #include "ui/Button.h"
+#include "ui/Helper.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -63,6 +64,13 @@ protected:
         AudioEngine::setBackend(audio);
 
         writeModel("Planemodel/objhero01.c3b");
+        // The revive window the hero opens when it dies.
+        const std::string reviveLayout = "GameLayerFuhuoUIXLayer/GameLayerFuhuoUIXLayer.json";
+        std::filesystem::create_directories(
+            std::filesystem::path(dir.file(reviveLayout)).parent_path());
+        testsupport::writeFile(
+            dir.file(reviveLayout),
+            testsupport::readFile(std::string(VANTOR_TEST_ASSETS "/") + reviveLayout));
         writePng("Planemodel/hero_blue.png");
         for (int barrage = 1; barrage <= 3; ++barrage) {
             for (int kind = 1; kind <= 3; ++kind) {
@@ -177,11 +185,11 @@ protected:
         dispatcher()->dispatchTouchEnded(1, to);
     }
 
-    Node* revivePrompt() const { return scene->getChildByName("RevivePrompt"); }
-    int promptCount() const {
+    Node* reviveWindow() const { return scene->getChildByName("GameLayerFuhuoLayer"); }
+    int reviveWindowCount() const {
         int count = 0;
         for (Node* child : scene->getChildren()) {
-            count += child->getName() == "RevivePrompt" ? 1 : 0;
+            count += child->getName() == "GameLayerFuhuoLayer" ? 1 : 0;
         }
         return count;
     }
@@ -571,7 +579,7 @@ TEST_F(PlayerTest, HurtTakesHealthButNeverKills) {
     EXPECT_FLOAT_EQ(hero->getHp(), -30);
     EXPECT_EQ(hero->getHeroState(), Player::kalive);
     EXPECT_EQ(posted.size(), 2u);
-    EXPECT_EQ(revivePrompt(), nullptr);
+    EXPECT_EQ(reviveWindow(), nullptr);
 }
 
 // --- Death and revive -----------------------------------------------------------------------
@@ -592,7 +600,7 @@ TEST_F(PlayerTest, FatalHitTumblesForTwoSecondsThenDiesAndOffersARevive) {
 
     stepFrames(119);
     EXPECT_EQ(hero->getHeroState(), Player::kboom);
-    EXPECT_EQ(revivePrompt(), nullptr);
+    EXPECT_EQ(reviveWindow(), nullptr);
     EXPECT_EQ(shotSounds(), 0);
     stepFrames(1);
     EXPECT_EQ(hero->getHeroState(), Player::kdead);
@@ -600,48 +608,20 @@ TEST_F(PlayerTest, FatalHitTumblesForTwoSecondsThenDiesAndOffersARevive) {
     EXPECT_EQ(hero->getPosition(), Vec2(-1400, -1400));
     const std::vector<std::string> played = audio->playedEffects();
     EXPECT_NE(std::find(played.begin(), played.end(), "music/effect_baozha02.mp3"), played.end());
-    ASSERT_NE(revivePrompt(), nullptr);
-    EXPECT_NE(revivePrompt()->getChildByName<ui::Button*>("Button_revive"), nullptr);
-    EXPECT_NE(revivePrompt()->getChildByName<ui::Button*>("Button_giveup"), nullptr);
+    ASSERT_NE(reviveWindow(), nullptr);
+    EXPECT_NE(dynamic_cast<ui::Button*>(ui::Helper::seekWidgetByName(reviveWindow(), "Button_on")),
+              nullptr);
 
     hero->die();
     hero->boom();
-    EXPECT_EQ(promptCount(), 1);
+    EXPECT_EQ(reviveWindowCount(), 1);
     EXPECT_EQ(hero->getHeroState(), Player::kdead);
 }
 
-TEST_F(PlayerTest, RevivePromptButtons) {
-    struct Case {
-        const char* button;
-        Vec2 at;
-        bool revives;
-        int phase;
-    };
-    const std::vector<Case> cases = {{"Button_revive", {540, 1060}, true, 0},
-                                     {"Button_giveup", {540, 860}, false, 10}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
-        RefPtr<Player> hero(addHero());
-        hero->die();
-        ASSERT_NE(revivePrompt(), nullptr);
-        stepFrames(1);
-        posted.clear();
-        listen({"GameLayer_resetAgain"});
-        dispatcher()->dispatchTouchBegan(1, c.at);
-        dispatcher()->dispatchTouchEnded(1, c.at);
-        EXPECT_EQ(posted.size(), c.revives ? 1u : 0u);
-        EXPECT_EQ(profile->battlePhase, c.phase);
-        EXPECT_EQ(revivePrompt(), nullptr);
-        profile->battlePhase = 0;
-        hero->removeFromParent();
-        stepFrames(1);
-    }
-}
-
-TEST_F(PlayerTest, RevivePromptKeepsTouchesFromTheBattle) {
+TEST_F(PlayerTest, ReviveWindowKeepsTouchesFromTheBattle) {
     Player* hero = addHero(Vec2(0, 0));
     hero->die();
-    hero->resetplayer(); // steering back while the prompt is still up
+    hero->resetplayer(); // steering back while the window is still up
     hero->setPosition(Vec2(0, 0));
     stepFrames(1);
     drag(Vec2(100, 100), Vec2(200, 200));
@@ -656,7 +636,7 @@ TEST_F(PlayerTest, ResetAfterDeathRestoresTheHero) {
     hero->boom();
     stepFrames(120);
     ASSERT_EQ(hero->getHeroState(), Player::kdead);
-    revivePrompt()->removeFromParent();
+    reviveWindow()->removeFromParent();
 
     listen({"Effect_JiHuo_removeEffect", "Effect_Protect_removeEffect",
             "Effect_ChongCi_removeEffect", "GameLayer_updateHeroBlood"});

@@ -6,6 +6,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/EventListenerTouchOneByOne.h"
+#include "core/KeyPress.h"
 #include "core/NotificationCenter.h"
 #include "core/Touch.h"
 #include "platform/Application.h"
@@ -132,6 +133,23 @@ TEST_F(DesktopInputTest, EscapeIsTheBackKeyOncePerPress) {
     input.handle(keyDown(SDLK_a));
     input.handle(keyDown(SDLK_AC_BACK));
     EXPECT_EQ(backs, 2);
+    NotificationCenter::getInstance()->removeAllObservers(&target);
+}
+
+TEST_F(DesktopInputTest, DigitsAndPauseKeysPostTheirKeyOncePerPress) {
+    std::vector<std::string> keys;
+    int target = 0;
+    for (const char* name : {"1", "2", "3", "4", "5", "6", "pause"}) {
+        std::string key = name;
+        NotificationCenter::getInstance()->addObserver(&target, keyNotification(key),
+                                                       [&keys, key](Ref*) { keys.push_back(key); });
+    }
+    for (SDL_Keycode key : {SDLK_1, SDLK_KP_2, SDLK_3, SDLK_4, SDLK_5, SDLK_KP_6, SDLK_p,
+                            SDLK_SPACE, SDLK_7, SDLK_0}) {
+        input.handle(keyDown(key));
+        input.handle(keyDown(key, true)); // held down: no second press
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "pause", "pause"}));
     NotificationCenter::getInstance()->removeAllObservers(&target);
 }
 

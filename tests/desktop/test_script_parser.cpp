@@ -96,6 +96,7 @@ TEST(ScriptParser, ReportsEverySyntaxErrorWithItsLine) {
         {"drag 0 0 1 1 0", "drag needs a duration above 0 seconds"},
         {"drag 0 0 1 1", "expected: drag X1 Y1 X2 Y2 SECONDS"},
         {"key home", "unknown key 'home'"},
+        {"key 7", "unknown key '7'"},
         {"screenshot", "expected: screenshot FILE"},
         {"screenshot \"\"", "screenshot needs a file name"},
         {"expect", "expect needs what to check"},

@@ -12,6 +12,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/EventListenerTouchOneByOne.h"
+#include "core/KeyPress.h"
 #include "core/NotificationCenter.h"
 #include "core/Touch.h"
 #include "scene/Label.h"
@@ -228,17 +229,25 @@ TEST_F(ScriptRunnerTest, StoreChecksReadTheKeyValueStore) {
     localStorageFree();
 }
 
-TEST_F(ScriptRunnerTest, KeyBackPostsTheBackKeyAndQuitEndsTheScript) {
+TEST_F(ScriptRunnerTest, KeysPostTheirNotificationsAndQuitEndsTheScript) {
     std::vector<unsigned long> backs;
+    std::vector<std::string> keys;
     int target = 0;
     NotificationCenter::getInstance()->addObserver(&target, kBackKeyNotification,
                                                    [&](Ref*) { backs.push_back(frame()); });
+    for (const char* name : {"3", "pause"}) {
+        std::string key = name;
+        NotificationCenter::getInstance()->addObserver(&target, keyNotification(key),
+                                                       [&keys, key](Ref*) { keys.push_back(key); });
+    }
     std::vector<std::string> log;
     addButton(layer, "Button_a", Vec2(540, 960), log);
     const unsigned long start = frame();
-    ScriptRunner r = runner("key back\nwait 0.05\nkey escape\nquit\ntouch 540 960\n");
+    ScriptRunner r =
+        runner("key back\nwait 0.05\nkey escape\nkey 3\nkey pause\nquit\ntouch 540 960\n");
     EXPECT_EQ(play(r), ScriptRunner::Status::Quit);
     EXPECT_EQ(backs, (std::vector<unsigned long>{start, start + 3}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"3", "pause"}));
     EXPECT_TRUE(log.empty());
     NotificationCenter::getInstance()->removeAllObservers(&target);
 }

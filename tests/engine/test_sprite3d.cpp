@@ -312,3 +312,26 @@ TEST_F(Sprite3DTest, AModelPartlyBehindTheEyeDropsThoseTrianglesOnly) {
 }
 
 } // namespace
+
+TEST_F(Sprite3DTest, ALightPictureByNameIsSampledSmoothlyAndRepeated) {
+    Sprite3D* sprite = cube();
+    const std::string file = folder.file("light.png");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(surface, file.c_str()), 0);
+    SDL_FreeSurface(surface);
+
+    ASSERT_TRUE(sprite->setLightTexture(file));
+    ASSERT_NE(sprite->getLightTexture(), nullptr);
+    const engine::Texture2D::TexParams& params = sprite->getLightTexture()->getTexParameters();
+    EXPECT_EQ(params.minFilter, engine::Texture2D::Filter::LINEAR);
+    EXPECT_EQ(params.magFilter, engine::Texture2D::Filter::LINEAR);
+    EXPECT_EQ(params.wrapS, engine::Texture2D::Wrap::REPEAT);
+    EXPECT_EQ(params.wrapT, engine::Texture2D::Wrap::REPEAT);
+
+    // A missing picture keeps the one there.
+    engine::Texture2D* before = sprite->getLightTexture();
+    EXPECT_FALSE(sprite->setLightTexture(folder.file("none.png")));
+    EXPECT_EQ(sprite->getLightTexture(), before);
+}

@@ -1,0 +1,319 @@
+// The skill buttons on the battle overlay and what their requests do: each spends one item
+// from the battle's counter and from the stored stock, starts its effect and has its button
+// cool down.
+#include "battle/GameLayer.h"
+
+#include "battle/Bosses.h"
+#include "battle/GameControllers.h"
+#include "battle/Player.h"
+#include "effects/Effect.h"
+#include "effects/Effect_ChongCi.h"
+#include "effects/Effect_JiHuo.h"
+#include "effects/Effect_Protect.h"
+#include "skills/SkillButton.h"
+#include "skills/SkillButton_BaoDan.h"
+#include "skills/SkillButton_ChongCi.h"
+#include "skills/SkillButton_HuDun.h"
+#include "skills/SkillButton_YaoXiang.h"
+#include "skills/SkillButton_ZhanSheng.h"
+#include "skills/SkillKeys.h"
+#include "skills/ZhanShengLayer.h"
+#include "sound/SoundManager.h"
+#include "storage/EncryptValueInt.h"
+#include "storage/LevelManager.h"
+
+#include "base/Log.h"
+#include "core/NotificationCenter.h"
+#include "ui/Button.h"
+#include "ui/Helper.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kSkillScale = 2.5f;
+constexpr int kTransformationLevel = 50;
+constexpr int kDashZ = 8;
+constexpr int kAuraZ = 9;
+constexpr int kFreeShieldZ = 12;
+
+// Stored item kinds of the profile.
+constexpr int kStockFirePower = 1;
+constexpr int kStockBomb = 2;
+constexpr int kStockShield = 3;
+constexpr int kStockDash = 4;
+constexpr int kStockMedicine = 5;
+// The profile's use counters (for the item bonus steps).
+constexpr int kUsedFirePower = 1;
+constexpr int kUsedShield = 2;
+constexpr int kUsedDash = 3;
+constexpr int kUsedMedicine = 4;
+// This battle's use counters, shown on the victory screen.
+enum BattleUse { kUseFirePower, kUseBomb, kUseShield, kUseDash, kUseMedicine };
+
+// The overlay anchors, in the order of the skill buttons.
+const char* const kAnchors[6] = {
+    "Button_skill_huoliquankai", "Button_skill_daodan",   "Button_skill_hujia",
+    "Button_skill_chongci",      "Button_skill_yaoxiang", "Button_skill_leitingzhansheng",
+};
+
+void post(const char* name) {
+    NotificationCenter::getInstance()->postNotification(name);
+}
+
+void refuse() {
+    SoundManager::sharedSoundManager()->effect_item_cannot_use();
+}
+
+template <class Button> SkillButtonBase* makeSkill() {
+    return Button::create(Button::kPicture, Button::kPicture, Button::kPicture, Button::kCoolDown);
+}
+
+/// Takes one of stored kind `kind` (never below 0) and counts the use.
+void spendStored(int kind, int battleUse, int profileUse) {
+    LevelManager* lm = LevelManager::sharedLevelManager();
+    lm->gConfig_minWuPinItems(1, kind);
+    ++lm->itemUses[battleUse];
+    if (profileUse > 0) {
+        lm->gConfig_setItemsUsed_once(profileUse);
+    }
+}
+} // namespace
+
+void GameLayer::addSkillButtons() {
+    if (!_controlLayout) {
+        return;
+    }
+    SkillButtonBase* (*const makers[6])() = {
+        makeSkill<SkillButton>,          makeSkill<SkillButton_BaoDan>,
+        makeSkill<SkillButton_HuDun>,    makeSkill<SkillButton_ChongCi>,
+        makeSkill<SkillButton_YaoXiang>, makeSkill<SkillButton_ZhanSheng>,
+    };
+    using Callback = void (GameLayer::*)(Ref*, ui::Widget::TouchEventType);
+    static const Callback callbacks[6] = {
+        &GameLayer::Button_skill_huoliquankai_Callback,
+        &GameLayer::Button_skill_daodan_Callback,
+        &GameLayer::Button_skill_hujia_Callback,
+        &GameLayer::Button_skill_chongci_Callback,
+        &GameLayer::Button_skill_yaoxiang_Callback,
+        &GameLayer::Button_skill_leitingzhansheng_Callback,
+    };
+    for (int i = 0; i < 6; ++i) {
+        auto* anchor =
+            dynamic_cast<ui::Button*>(ui::Helper::seekWidgetByName(_controlLayout, kAnchors[i]));
+        if (!anchor) {
+            log("GameLayer: the overlay has no %s; its skill button is left out", kAnchors[i]);
+            continue;
+        }
+        _skillAnchors[i] = anchor;
+        Callback callback = callbacks[i];
+        anchor->addTouchEventListener(
+            [this, callback](Ref* sender, ui::Widget::TouchEventType type) {
+                (this->*callback)(sender, type);
+            });
+        SkillButtonBase* skill = makers[i]();
+        if (!skill) {
+            continue;
+        }
+        skill->setScale(kSkillScale);
+        skill->setPosition(anchor->getPosition());
+        skill->setVisible(false);
+        _controlLayout->addChild(skill);
+        _skills[i] = skill;
+    }
+    LevelManager* lm = LevelManager::sharedLevelManager();
+    if (lm->gConfig_returnHeroDengji(lm->gConfig_getCurrHero())->getValue() ==
+        kTransformationLevel) {
+        showSkillButton(5);
+    }
+    addChild(SkillKeys::create(this));
+}
+
+SkillButtonBase* GameLayer::getSkillButton(int i) const {
+    return i >= 0 && i < 6 ? _skills[i] : nullptr;
+}
+
+void GameLayer::showSkillButton(int i) {
+    SkillButtonBase* skill = getSkillButton(i);
+    if (!skill) {
+        return;
+    }
+    skill->setVisible(true);
+    // The plain button underneath would otherwise take the touches the skill button leaves
+    // (during its cool-down): a second dash or transformation with the button disabled.
+    if (_skillAnchors[i]) {
+        _skillAnchors[i]->setTouchEnabled(false);
+    }
+}
+
+void GameLayer::revealSkillButtons() {
+    if (LevelManager::sharedLevelManager()->gConfig_getNewuserguideType() == 1) {
+        return;
+    }
+    for (int i = 0; i < 5; ++i) {
+        showSkillButton(i);
+    }
+}
+
+void GameLayer::startHeroTransformation() {
+    if (ZhanShengLayer* body = _player ? _player->getZhanShengBody() : nullptr) {
+        body->planeToRobot();
+    }
+}
+
+// --- Plain overlay buttons -------------------------------------------------------------------
+
+void GameLayer::Button_skill_huoliquankai_Callback(Ref*, ui::Widget::TouchEventType) {}
+
+void GameLayer::Button_skill_daodan_Callback(Ref*, ui::Widget::TouchEventType) {}
+
+void GameLayer::Button_skill_hujia_Callback(Ref*, ui::Widget::TouchEventType type) {
+    if (type != ui::Widget::TouchEventType::ENDED || !_player) {
+        return;
+    }
+    SoundManager::sharedSoundManager()->effect_click_play();
+    Effect_Protect* shield = Effect_Protect::create(0);
+    shield->target = _player;
+    shield->showPosition(_player->getPosition());
+    auraLayer()->addChild(shield, kFreeShieldZ);
+}
+
+void GameLayer::Button_skill_chongci_Callback(Ref* sender, ui::Widget::TouchEventType type) {
+    if (type == ui::Widget::TouchEventType::ENDED) {
+        Items_cost_ChongCi(sender);
+    }
+}
+
+void GameLayer::Button_skill_yaoxiang_Callback(Ref*, ui::Widget::TouchEventType type) {
+    if (type == ui::Widget::TouchEventType::ENDED) {
+        SoundManager::sharedSoundManager()->effect_click_play();
+    }
+}
+
+void GameLayer::Button_skill_leitingzhansheng_Callback(Ref* sender,
+                                                       ui::Widget::TouchEventType type) {
+    if (type == ui::Widget::TouchEventType::ENDED) {
+        SoundManager::sharedSoundManager()->effect_click_play();
+        Items_cost_ZhanSheng(sender);
+    }
+}
+
+// --- Item use --------------------------------------------------------------------------------
+
+void GameLayer::Items_cost_JiHuo_max(Ref*) {
+    if (points_jihuo_max <= 0 || !_player || _player->getHp() <= 0 ||
+        _player->getHeroState() == Player::kjihuo_max) {
+        refuse();
+        return;
+    }
+    SoundManager::sharedSoundManager()->effect_click_play();
+    Effect_JiHuo* aura = Effect_JiHuo::create(jiHuoMaxTime);
+    aura->target = _player;
+    aura->showPosition(_player->getPosition());
+    auraLayer()->addChild(aura, kAuraZ);
+    post("Player_PlusAttack_max");
+    showCounter(_labelJiHuoMax, --points_jihuo_max);
+    spendStored(kStockFirePower, kUseFirePower, kUsedFirePower);
+}
+
+void GameLayer::Items_cost_JiHuo(Ref*) {
+    if (!_player || _player->getHp() <= 0) {
+        refuse();
+        return;
+    }
+    if (_player->getHeroState() == Player::kjihuo_max) {
+        // Already at the top: the period starts again in full.
+        post("SkillButton_resetCDTime");
+        post("Effect_JiHuo_resetEffect");
+        return;
+    }
+    Effect_JiHuo* aura = Effect_JiHuo::create(jiHuoMaxTime);
+    aura->target = _player;
+    aura->showPosition(_player->getPosition());
+    auraLayer()->addChild(aura, kAuraZ);
+    post("Player_PlusAttack_max");
+}
+
+void GameLayer::Items_cost_BaoDan(Ref*) {
+    if (points_baodan < 1 || !_player || _player->getHp() <= 0) {
+        refuse();
+        return;
+    }
+    SoundManager::sharedSoundManager()->effect_click_play();
+    if (Effect* effect = Effect::create()) {
+        effect->explodeBaoDan(auraLayer(), Vec2(0, 0));
+    }
+    post("SkillButton_BaoDan_callback_cooldown");
+    showCounter(_labelBaoDan, --points_baodan);
+    spendStored(kStockBomb, kUseBomb, 0);
+    // A copy: the damage posts notifications whose handlers may change the list.
+    RefVector<AirCraft> bosses = EnemyController::bosses;
+    for (AirCraft* craft : bosses) {
+        if (auto* boss = dynamic_cast<Bosses*>(craft)) {
+            boss->BaoDan_Shanghai();
+        }
+    }
+}
+
+void GameLayer::Items_cost_HuDun(Ref*) {
+    if (points_hudun < 1 || !_player || _player->getHp() <= 0) {
+        refuse();
+        return;
+    }
+    Effect_Protect* shield = Effect_Protect::create(huDunTime);
+    shield->target = _player;
+    shield->showPosition(_player->getPosition());
+    auraLayer()->addChild(shield, kAuraZ);
+    post("SkillButton_HuDun_callback_cooldown");
+    showCounter(_labelHuDun, --points_hudun);
+    spendStored(kStockShield, kUseShield, kUsedShield);
+}
+
+void GameLayer::Items_cost_ChongCi(Ref*) {
+    if (points_chongci < 1 || !_player || _player->getHp() <= 0) {
+        refuse();
+        return;
+    }
+    SoundManager::sharedSoundManager()->effect_click_play();
+    Effect_ChongCi* dash = Effect_ChongCi::create(chongCiTime);
+    dash->target = _player;
+    dash->showPosition(_player->getPosition());
+    auraLayer()->addChild(dash, kDashZ);
+    post("SkillButton_ChongCi_callback_cooldown");
+    showCounter(_labelChongCi, --points_chongci);
+    spendStored(kStockDash, kUseDash, kUsedDash);
+    // The bomb the end of the dash's cool-down spends.
+    showCounter(_labelBaoDan, ++points_baodan);
+    LevelManager::sharedLevelManager()->gConfig_addWuPinItems(1, kStockBomb);
+}
+
+void GameLayer::Items_cost_YaoXiang(Ref*) {
+    if (points_yaoxiang < 1 || !_player || _player->getHp() <= 0) {
+        refuse();
+        return;
+    }
+    SoundManager::sharedSoundManager()->effect_click_play();
+    _player->addHP_YaoXiang();
+    post("SkillButton_YaoXiang_callback_cooldown");
+    showCounter(_labelYaoXiang, --points_yaoxiang);
+    spendStored(kStockMedicine, kUseMedicine, kUsedMedicine);
+}
+
+void GameLayer::Items_cost_ZhanSheng(Ref* sender) {
+    if (!_player || _player->getHp() <= 0) {
+        refuse();
+        return;
+    }
+    LevelManager* lm = LevelManager::sharedLevelManager();
+    // One of each granted, then spent by the skills themselves, each with its own checks.
+    showCounter(_labelJiHuoMax, ++points_jihuo_max);
+    lm->gConfig_addWuPinItems(1, kStockFirePower);
+    showCounter(_labelChongCi, ++points_chongci);
+    lm->gConfig_addWuPinItems(1, kStockDash);
+    showCounter(_labelHuDun, ++points_hudun);
+    lm->gConfig_addWuPinItems(1, kStockShield);
+    Items_cost_JiHuo_max(sender);
+    Items_cost_ChongCi(sender);
+    Items_cost_HuDun(sender);
+    post("SkillButton_ZhanSheng_callback_cooldown");
+    startHeroTransformation();
+}

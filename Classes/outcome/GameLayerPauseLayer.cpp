@@ -1,0 +1,60 @@
+#include "outcome/GameLayerPauseLayer.h"
+
+#include "app/StringHelper.h"
+#include "app/WindowsLayer.h"
+#include "battle/GameLoseScene.h"
+#include "sound/SoundManager.h"
+
+#include "core/Director.h"
+#include "scene/TransitionFade.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kLayoutFile = "GameLayerPauseUIXLayer/GameLayerPauseUIXLayer.json";
+constexpr float kSceneFadeSeconds = 0.5f;
+} // namespace
+
+GameLayerPauseLayer* GameLayerPauseLayer::create(GameLayer* parentLayer) {
+    return createAutoreleased<GameLayerPauseLayer>(parentLayer);
+}
+
+bool GameLayerPauseLayer::init() {
+    if (!initWithLayout("GameLayerPauseLayer", kLayoutFile)) {
+        return false;
+    }
+    bindButton("Button_on", [this] { Button_on_Callback(); });
+    bindButton("Button_back", [this] { Button_back_Callback(); });
+    return true;
+}
+
+void GameLayerPauseLayer::Button_on_Callback() {
+    if (!answer()) {
+        return;
+    }
+    SoundManager::sharedSoundManager()->effect_click_play();
+    resumeAndClose();
+}
+
+void GameLayerPauseLayer::Button_back_Callback() {
+    if (isAnswered()) {
+        return;
+    }
+    SoundManager::sharedSoundManager()->effect_click_play();
+    // A child of this window, so it shows above it and goes with it; cancelling it leaves the
+    // battle paused here.
+    WindowsLayer* question = WindowsLayer::create(this, [this] { exitGameScene(); });
+    if (!question) {
+        return; // logged by the window
+    }
+    question->setneirong(StringHelper::getInstance()->getString("Exit_game"));
+    question->DoModal();
+}
+
+void GameLayerPauseLayer::exitGameScene() {
+    if (!answer()) {
+        return;
+    }
+    Director::getInstance()->replaceScene(
+        TransitionFade::create(kSceneFadeSeconds, GameLoseScene::createScene()));
+}

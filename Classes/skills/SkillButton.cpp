@@ -1,0 +1,31 @@
+#include "skills/SkillButton.h"
+
+#include "core/NotificationCenter.h"
+
+SkillButton::SkillButton()
+    : SkillButtonBase("GameLayer_Items_cost_JiHuo_max", "SkillButton_callback_gamelayer_jihuo_max",
+                      {"Player_PlusAttack_second", "Player_HeroState_kalive"}) {}
+
+SkillButton* SkillButton::create(const std::string& normalImage, const std::string& selectedImage,
+                                 const std::string& maskImage, float cdTime) {
+    auto* button = engine::createAutoreleased<SkillButton>();
+    if (button && !button->init(normalImage, selectedImage, maskImage, cdTime)) {
+        return nullptr;
+    }
+    return button;
+}
+
+void SkillButton::onEnter() {
+    SkillButtonBase::onEnter();
+    engine::NotificationCenter::getInstance()->addObserver(
+        this, "SkillButton_resetCDTime", [this](engine::Ref* sender) { resetCDTime(sender); });
+}
+
+void SkillButton::callback_gamelayer_jihuo_max(engine::Ref*) {
+    startCoolDown();
+}
+
+void SkillButton::resetCDTime(engine::Ref*) {
+    cdLeft = cdInitial;
+    startCoolDown();
+}

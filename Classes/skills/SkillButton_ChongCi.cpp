@@ -1,0 +1,19 @@
+#include "skills/SkillButton_ChongCi.h"
+
+SkillButton_ChongCi::SkillButton_ChongCi()
+    : SkillButtonBase("GameLayer_Items_cost_ChongCi", "SkillButton_ChongCi_callback_cooldown",
+                      {"GameLayer_Items_cost_BaoDan"}) {}
+
+SkillButton_ChongCi* SkillButton_ChongCi::create(const std::string& normalImage,
+                                                 const std::string& selectedImage,
+                                                 const std::string& maskImage, float cdTime) {
+    auto* button = engine::createAutoreleased<SkillButton_ChongCi>();
+    if (button && !button->init(normalImage, selectedImage, maskImage, cdTime)) {
+        return nullptr;
+    }
+    return button;
+}
+
+void SkillButton_ChongCi::callback_cooldown(engine::Ref*) {
+    startCoolDown();
+}

@@ -1,0 +1,19 @@
+#include "skills/SkillButton_ZhanSheng.h"
+
+SkillButton_ZhanSheng::SkillButton_ZhanSheng()
+    : SkillButtonBase("GameLayer_Items_cost_ZhanSheng", "SkillButton_ZhanSheng_callback_cooldown",
+                      {}) {}
+
+SkillButton_ZhanSheng* SkillButton_ZhanSheng::create(const std::string& normalImage,
+                                                     const std::string& selectedImage,
+                                                     const std::string& maskImage, float cdTime) {
+    auto* button = engine::createAutoreleased<SkillButton_ZhanSheng>();
+    if (button && !button->init(normalImage, selectedImage, maskImage, cdTime)) {
+        return nullptr;
+    }
+    return button;
+}
+
+void SkillButton_ZhanSheng::callback_cooldown(engine::Ref*) {
+    startCoolDown();
+}

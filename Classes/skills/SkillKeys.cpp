@@ -1,0 +1,60 @@
+#include "skills/SkillKeys.h"
+
+#include "battle/GameLayer.h"
+#include "skills/SkillButtonBase.h"
+
+#include "core/KeyPress.h"
+#include "core/NotificationCenter.h"
+#include "ui/Helper.h"
+#include "ui/Widget.h"
+
+using namespace engine;
+
+const char* const SkillKeys::kKeys[7] = {"1", "2", "3", "4", "5", "6", "pause"};
+
+SkillKeys* SkillKeys::create(GameLayer* battle) {
+    return createAutoreleased<SkillKeys>(battle);
+}
+
+void SkillKeys::onEnter() {
+    Node::onEnter();
+    NotificationCenter* center = NotificationCenter::getInstance();
+    for (const char* key : kKeys) {
+        std::string name = key;
+        center->addObserver(this, keyNotification(name), [this, name](Ref*) { keyPressed(name); });
+    }
+}
+
+void SkillKeys::onExit() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    Node::onExit();
+}
+
+void SkillKeys::keyPressed(const std::string& name) {
+    for (int i = 0; i < 6; ++i) {
+        if (name == kKeys[i]) {
+            if (SkillButtonBase* button = _battle->getSkillButton(i)) {
+                button->press();
+            }
+            return;
+        }
+    }
+    if (name == kKeys[6]) {
+        pressPause();
+    }
+}
+
+void SkillKeys::pressPause() {
+    // Like a tap: the guide hides and disables the pause button in the first battles.
+    ui::Widget* root = _battle->getControlLayout();
+    ui::Widget* pause = root ? ui::Helper::seekWidgetByName(root, "Button_pause") : nullptr;
+    if (!pause || !pause->isEnabled()) {
+        return;
+    }
+    for (Node* node = pause; node; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return;
+        }
+    }
+    _battle->Button_pause_Callback();
+}

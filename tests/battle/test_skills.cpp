@@ -1,0 +1,558 @@
+// The skill buttons in a headless battle: the cool-down display and its pause, every item use
+// with its counts and stored stock, the refusals, the dash's closing bomb, the transformation
+// and the desktop keys.
+#include "BattleWorld.h"
+
+#include "battle/GameLayer.h"
+#include "battle/Player.h"
+#include "skills/SkillButtonBase.h"
+#include "skills/ZhanShengLayer.h"
+#include "storage/EncryptValueInt.h"
+#include "storage/LevelManager.h"
+
+#include "core/KeyPress.h"
+#include "core/NotificationCenter.h"
+#include "scene/Label.h"
+#include "scene/MenuItem.h"
+#include "scene/ProgressTimer.h"
+#include "scene/Sprite.h"
+#include "ui/Button.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace battleworld;
+
+namespace {
+
+constexpr const char* kClick = "music/effect_click.mp3";
+constexpr const char* kRefused = "music/effect_item_cannot_use.mp3";
+constexpr const char* kBlast = "music/effect_baozha03.mp3";
+
+// Button index, stored kind, counter label and battle use slot of each skill item.
+enum Skill { kFirePower, kBomb, kShield, kDash, kMedicine, kTransformation };
+constexpr int kStockOf[5] = {1, 2, 3, 4, 5};
+const char* const kLabelOf[5] = {"Label_JiHuo_Max", "Label_BaoDan", "Label_HuDun", "Label_ChongCi",
+                                 "Label_YaoXiang"};
+
+class Skills : public BattleLayer {
+protected:
+    /// Stored stock of the five kinds before the battle reads them.
+    void startWithStock(std::array<int, 5> stock, int guideStage = 10, int heroLevel = 1) {
+        testsupport::writeFile(fixture.file("wav01.json"),
+                               levelJson({{"1", {Placement{"1", "100000"}}}}));
+        for (int i = 0; i < 5; ++i) {
+            setStored(kStockOf[i], stock[i]);
+        }
+        LevelManager* p = lm();
+        EncryptValueInt* level = EncryptValueInt::create();
+        level->setValue(heroLevel);
+        p->gConfig_setHeroDengji(level, p->gConfig_getCurrHero());
+        startBattle(1, guideStage);
+    }
+
+    static void setStored(int kind, int value) {
+        EncryptValueInt* cell = EncryptValueInt::create();
+        cell->setValue(value);
+        lm()->gConfig_setWuPinItems(cell, kind);
+    }
+    static int stored(int kind) { return lm()->gConfig_returnWuPinItems(kind)->getValue(); }
+
+    /// Battle counters in the order of the stored kinds.
+    std::array<int, 5> counts() const {
+        return {layer->get_points_jihuo_max(), layer->get_points_baodan(),
+                layer->get_points_hudun(), layer->get_points_chongci(),
+                layer->get_points_yaoxiang()};
+    }
+    static std::array<int, 5> storedAll() {
+        return {stored(1), stored(2), stored(3), stored(4), stored(5)};
+    }
+    static std::array<int, 5> uses() {
+        return {lm()->itemUses[0], lm()->itemUses[1], lm()->itemUses[2], lm()->itemUses[3],
+                lm()->itemUses[4]};
+    }
+
+    /// Steps until the hero has flown in and the buttons are up.
+    void flyIn() { step(3 * kFramesPerSecond); }
+
+    SkillButtonBase* button(int i) const { return layer->getSkillButton(i); }
+    Player* hero() const { return layer->getPlayer(); }
+
+    /// A tap on skill button `i` as the menu gives it.
+    void tap(int i) {
+        ASSERT_NE(button(i), nullptr);
+        ASSERT_TRUE(button(i)->press()) << "button " << i << " did not take the tap";
+    }
+
+    static void post(const char* name) {
+        engine::NotificationCenter::getInstance()->postNotification(name);
+    }
+
+    int playedCount(const std::string& effect) const {
+        int n = 0;
+        for (const std::string& e : audio->playedEffects()) {
+            n += e == effect;
+        }
+        return n;
+    }
+};
+
+// --- The cool-down display -------------------------------------------------------------------
+
+TEST_F(Skills, ShieldCountsDownTenthsForTenSecondsThenTheButtonIsBack) {
+    startWithStock({0, 0, 1, 0, 0});
+    flyIn();
+    SkillButtonBase* shield = button(kShield);
+    ASSERT_NE(shield, nullptr);
+    ASSERT_TRUE(shield->isVisible());
+    ASSERT_FALSE(shield->getCdLabel()->isVisible());
+
+    tap(kShield);
+    EXPECT_FALSE(shield->getMenuItem()->isEnabled());
+    EXPECT_TRUE(shield->getMask()->isVisible());
+    EXPECT_TRUE(shield->getProgress()->isVisible());
+    EXPECT_TRUE(shield->getCdLabel()->isVisible());
+    EXPECT_FALSE(shield->press()); // a second tap is ignored by the button itself
+
+    // Each new label with the frame it first showed on.
+    std::vector<std::pair<int, std::string>> shown;
+    std::string last = shield->getCdLabel()->getString();
+    int frame = 0;
+    while (shield->isCoolingDown() && frame < 11 * kFramesPerSecond) {
+        step();
+        ++frame;
+        if (shield->isCoolingDown() && shield->getCdLabel()->getString() != last) {
+            last = shield->getCdLabel()->getString();
+            shown.emplace_back(frame, last);
+        }
+        ASSERT_TRUE(hero()->isProtected() || !shield->isCoolingDown()) << "frame " << frame;
+    }
+    ASSERT_GE(shown.size(), 99u);
+    for (std::size_t i = 0; i < 99; ++i) {
+        char expected[8];
+        std::snprintf(expected, sizeof expected, "%.1f", 9.9 - 0.1 * static_cast<double>(i));
+        EXPECT_EQ(shown[i].first, 6 * static_cast<int>(i + 1)) << expected;
+        EXPECT_EQ(shown[i].second, expected);
+    }
+    EXPECT_EQ(frame, 10 * kFramesPerSecond);
+    EXPECT_TRUE(shield->getMenuItem()->isEnabled());
+    EXPECT_FALSE(shield->getMask()->isVisible());
+    EXPECT_FALSE(shield->getProgress()->isVisible());
+    EXPECT_FALSE(shield->getCdLabel()->isVisible());
+    EXPECT_FLOAT_EQ(shield->getProgress()->getPercentage(), 0);
+    EXPECT_FLOAT_EQ(shield->getCdLeft(), 10);
+    step(2);
+    EXPECT_FALSE(hero()->isProtected());
+}
+
+TEST_F(Skills, PausedTimeMovesNeitherTheLabelNorTheRing) {
+    startWithStock({0, 0, 1, 0, 0});
+    flyIn();
+    SkillButtonBase* shield = button(kShield);
+    tap(kShield);
+    step(2 * kFramesPerSecond);
+    lm()->setPaused();
+    step(6); // the next tick holds the ring
+    std::string label = shield->getCdLabel()->getString();
+    float ring = shield->getProgress()->getPercentage();
+    EXPECT_EQ(label, "8.0");
+
+    step(30 * kFramesPerSecond);
+    EXPECT_EQ(shield->getCdLabel()->getString(), label);
+    EXPECT_FLOAT_EQ(shield->getProgress()->getPercentage(), ring);
+    EXPECT_TRUE(shield->isCoolingDown());
+
+    lm()->setResume();
+    int frames = 0;
+    while (shield->isCoolingDown() && frames < 20 * kFramesPerSecond) {
+        step();
+        ++frames;
+    }
+    // 8 s were left; at most one tick of the ring ran on into the pause.
+    EXPECT_GE(frames, 8 * kFramesPerSecond - 6);
+    EXPECT_LE(frames, 8 * kFramesPerSecond);
+}
+
+// --- Counts and stored stock -----------------------------------------------------------------
+
+struct UseCase {
+    const char* name;
+    Skill skill;
+    const char* cooldownStart; // posted when the use is accepted
+    bool clickCue;
+    int profileUse; // the profile's use counter that goes up, 0 for none
+};
+
+void PrintTo(const UseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SkillUse : public Skills, public ::testing::WithParamInterface<UseCase> {};
+
+TEST_P(SkillUse, SpendsOneFromTheBattleAndTheStoreAndCoolsDown) {
+    const UseCase& c = GetParam();
+    std::array<int, 5> stock = {2, 2, 2, 2, 2};
+    startWithStock(stock);
+    flyIn();
+    int profileUsed = c.profileUse ? lm()->gConfig_returnItemsUsed(c.profileUse)->getValue() : 0;
+    bool cooldownPosted = false;
+    engine::NotificationCenter::getInstance()->addObserver(
+        this, c.cooldownStart, [&](engine::Ref*) { cooldownPosted = true; });
+    hero()->hurt(hero()->getMaxHp() / 2);
+    float hpBefore = hero()->getHp();
+    audio->clear();
+
+    tap(c.skill);
+
+    std::array<int, 5> expected = stock;
+    expected[c.skill] = 1;
+    if (c.skill == kDash) {
+        expected[kBomb] = 3; // the closing bomb, credited
+    }
+    EXPECT_EQ(counts(), expected);
+    EXPECT_EQ(storedAll(), expected);
+    EXPECT_EQ(screenprobe::text(kLabelOf[c.skill]), "1");
+    std::array<int, 5> expectedUses = {0, 0, 0, 0, 0};
+    expectedUses[c.skill] = 1;
+    EXPECT_EQ(uses(), expectedUses);
+    if (c.profileUse) {
+        EXPECT_EQ(lm()->gConfig_returnItemsUsed(c.profileUse)->getValue(), profileUsed + 1);
+    }
+    EXPECT_TRUE(cooldownPosted);
+    EXPECT_TRUE(button(c.skill)->isCoolingDown());
+    EXPECT_EQ(played(kClick), c.clickCue);
+    EXPECT_FALSE(played(kRefused));
+    if (c.skill == kMedicine) {
+        EXPECT_FLOAT_EQ(hero()->getHp(), hpBefore + 0.2f * hero()->getMaxHp());
+    } else {
+        EXPECT_FLOAT_EQ(hero()->getHp(), hpBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, SkillUse,
+    ::testing::Values(
+        UseCase{"FirePower", kFirePower, "SkillButton_callback_gamelayer_jihuo_max", true, 1},
+        UseCase{"Bomb", kBomb, "SkillButton_BaoDan_callback_cooldown", true, 0},
+        UseCase{"Shield", kShield, "SkillButton_HuDun_callback_cooldown", false, 2},
+        UseCase{"Dash", kDash, "SkillButton_ChongCi_callback_cooldown", true, 3},
+        UseCase{"Medicine", kMedicine, "SkillButton_YaoXiang_callback_cooldown", true, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Refusals --------------------------------------------------------------------------------
+
+struct RefusalCase {
+    const char* name;
+    const char* request;
+    std::array<int, 5> stock;
+    bool heroDead;
+    bool atMaxFirePower;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SkillRefusal : public Skills, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(SkillRefusal, PlaysTheRefusalCueAndChangesNothing) {
+    const RefusalCase& c = GetParam();
+    startWithStock(c.stock);
+    flyIn();
+    if (c.atMaxFirePower) {
+        post("GameLayer_Items_cost_JiHuo"); // as a pick-up at the top fire level does
+        ASSERT_EQ(hero()->getHeroState(), Player::kjihuo_max);
+    }
+    if (c.heroDead) {
+        hero()->hurt(hero()->getMaxHp() * 10);
+        ASSERT_LE(hero()->getHp(), 0);
+    }
+    std::array<int, 5> countsBefore = counts();
+    std::array<int, 5> storedBefore = storedAll();
+    std::array<int, 5> usesBefore = uses();
+    std::vector<bool> cooling;
+    for (int i = 0; i < 5; ++i) {
+        cooling.push_back(button(i)->isCoolingDown());
+    }
+    audio->clear();
+
+    post(c.request);
+
+    EXPECT_TRUE(played(kRefused));
+    EXPECT_FALSE(played(kClick));
+    EXPECT_FALSE(played(kBlast));
+    EXPECT_EQ(counts(), countsBefore);
+    EXPECT_EQ(storedAll(), storedBefore);
+    EXPECT_EQ(uses(), usesBefore);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(button(i)->isCoolingDown(), cooling[i]) << "button " << i;
+    }
+    EXPECT_FALSE(lm()->bombActive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, SkillRefusal,
+    ::testing::Values(
+        RefusalCase{"NoFirePower", "GameLayer_Items_cost_JiHuo_max", {0, 3, 3, 3, 3}, false, false},
+        RefusalCase{"FirePowerAlreadyRunning",
+                    "GameLayer_Items_cost_JiHuo_max",
+                    {3, 3, 3, 3, 3},
+                    false,
+                    true},
+        RefusalCase{"NoBomb", "GameLayer_Items_cost_BaoDan", {3, 0, 3, 3, 3}, false, false},
+        RefusalCase{"NoShield", "GameLayer_Items_cost_HuDun", {3, 3, 0, 3, 3}, false, false},
+        RefusalCase{"NoDash", "GameLayer_Items_cost_ChongCi", {3, 3, 3, 0, 3}, false, false},
+        RefusalCase{"NoMedicine", "GameLayer_Items_cost_YaoXiang", {3, 3, 3, 3, 0}, false, false},
+        RefusalCase{"BombHeroDead", "GameLayer_Items_cost_BaoDan", {3, 3, 3, 3, 3}, true, false},
+        RefusalCase{
+            "MedicineHeroDead", "GameLayer_Items_cost_YaoXiang", {3, 3, 3, 3, 3}, true, false},
+        RefusalCase{"TransformationHeroDead",
+                    "GameLayer_Items_cost_ZhanSheng",
+                    {3, 3, 3, 3, 3},
+                    true,
+                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The dash's closing bomb -----------------------------------------------------------------
+
+struct DashCase {
+    const char* name;
+    bool spendBombDuringDash;
+};
+
+void PrintTo(const DashCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DashBomb : public Skills, public ::testing::WithParamInterface<DashCase> {};
+
+TEST_P(DashBomb, DashCreditsABombThatItsEndSpendsIfStillThere) {
+    startWithStock({0, 0, 0, 1, 0});
+    flyIn();
+    tap(kDash);
+    EXPECT_EQ(layer->get_points_chongci(), 0);
+    EXPECT_EQ(layer->get_points_baodan(), 1);
+    EXPECT_EQ(stored(4), 0);
+    EXPECT_EQ(stored(2), 1);
+    EXPECT_EQ(screenprobe::text("Label_BaoDan"), "1");
+    EXPECT_TRUE(lm()->dashActive);
+
+    step(kFramesPerSecond);
+    if (GetParam().spendBombDuringDash) {
+        tap(kBomb);
+        EXPECT_EQ(layer->get_points_baodan(), 0);
+        ASSERT_TRUE(stepUntil(kFramesPerSecond, [] { return !lm()->bombActive; }));
+    }
+    audio->clear();
+    ASSERT_TRUE(stepUntil(8 * kFramesPerSecond, [&] { return !button(kDash)->isCoolingDown(); }));
+
+    // The dash is over: its closing blast goes off only with the credited bomb still there.
+    bool blast = !GetParam().spendBombDuringDash;
+    EXPECT_EQ(played(kBlast), blast);
+    EXPECT_EQ(lm()->bombActive, blast);
+    EXPECT_EQ(played(kRefused), !blast);
+    EXPECT_EQ(layer->get_points_baodan(), 0);
+    EXPECT_EQ(stored(2), 0);
+    EXPECT_EQ(screenprobe::text("Label_BaoDan"), "0");
+    EXPECT_EQ(lm()->itemUses[kBomb], 1);
+    EXPECT_EQ(lm()->itemUses[kDash], 1);
+    // The closing bomb cools its own button down only when it was spent by the dash's end;
+    // one spent by hand earlier has cooled down by now (5 s against 7 s).
+    EXPECT_EQ(button(kBomb)->isCoolingDown(), blast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DashBomb,
+                         ::testing::Values(DashCase{"BombKept", false},
+                                           DashCase{"BombSpentMeanwhile", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Fire power ------------------------------------------------------------------------------
+
+TEST_F(Skills, FirePowerPickUpAtTheTopRestartsTheFullPeriodThenTheHeroDropsBack) {
+    startWithStock({1, 0, 0, 0, 0});
+    flyIn();
+    tap(kFirePower);
+    EXPECT_EQ(hero()->getHeroState(), Player::kjihuo_max);
+    EXPECT_EQ(hero()->getFireLevel(), 4);
+    SkillButtonBase* fire = button(kFirePower);
+    EXPECT_TRUE(fire->isCoolingDown());
+
+    step(4 * kFramesPerSecond);
+    audio->clear();
+    post("GameLayer_Items_cost_JiHuo"); // a pick-up reaching the top level again
+    EXPECT_FALSE(played(kRefused));
+    EXPECT_EQ(fire->getCdLabel()->getString(), "5.0");
+    EXPECT_EQ(layer->get_points_jihuo_max(), 0); // a pick-up spends nothing
+
+    step(5 * kFramesPerSecond - 1);
+    EXPECT_EQ(hero()->getHeroState(), Player::kjihuo_max);
+    EXPECT_TRUE(fire->isCoolingDown());
+    step(1);
+    EXPECT_FALSE(fire->isCoolingDown());
+    EXPECT_EQ(hero()->getHeroState(), Player::kalive);
+    EXPECT_EQ(hero()->getFireLevel(), 3);
+}
+
+// --- Transformation --------------------------------------------------------------------------
+
+struct TransformCase {
+    const char* name;
+    bool atMaxFirePower;
+};
+
+void PrintTo(const TransformCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Transformation : public Skills, public ::testing::WithParamInterface<TransformCase> {};
+
+TEST_P(Transformation, ButtonRunsTheThreeSkillsAndUnfoldsTheRobotBody) {
+    lm()->gConfig_setCurrHero(5);
+    startWithStock({0, 0, 0, 0, 0}, 10, 50);
+    flyIn();
+    ASSERT_TRUE(button(kTransformation)->isVisible());
+    ZhanShengLayer* body = hero()->getZhanShengBody();
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->getStage(), ZhanShengLayer::kPlane);
+    if (GetParam().atMaxFirePower) {
+        post("GameLayer_Items_cost_JiHuo");
+    }
+    audio->clear();
+    tap(kTransformation);
+
+    EXPECT_EQ(body->getStage(), ZhanShengLayer::kToRobot);
+    EXPECT_EQ(hero()->getHeroState(), Player::kjihuo_max);
+    EXPECT_TRUE(lm()->dashActive);
+    EXPECT_TRUE(hero()->isProtected());
+    EXPECT_TRUE(button(kTransformation)->isCoolingDown());
+    EXPECT_FLOAT_EQ(button(kTransformation)->getCdLeft(), 120);
+    EXPECT_TRUE(button(kDash)->isCoolingDown());
+    EXPECT_TRUE(button(kShield)->isCoolingDown());
+    // Fire power already running refuses its part (and keeps its granted item).
+    EXPECT_EQ(played(kRefused), GetParam().atMaxFirePower);
+    EXPECT_EQ(layer->get_points_jihuo_max(), GetParam().atMaxFirePower ? 1 : 0);
+    EXPECT_EQ(uses(), (std::array<int, 5>{GetParam().atMaxFirePower ? 0 : 1, 0, 1, 1, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Transformation,
+                         ::testing::Values(TransformCase{"NoItems", false},
+                                           TransformCase{"FirePowerAlreadyRunning", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Which buttons show ----------------------------------------------------------------------
+
+struct ShownCase {
+    const char* name;
+    int guideStage;
+    int heroLevel;
+    bool firstFive; // after the fly-in
+    bool transformation;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SkillsShown : public Skills, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(SkillsShown, FirstFiveAfterTheFlyInOutsideTheFirstGuideAndTheSixthAtLevelFifty) {
+    const ShownCase& c = GetParam();
+    startWithStock({1, 1, 1, 1, 1}, c.guideStage, c.heroLevel);
+    step();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(button(i)->isVisible()) << "button " << i << " before the fly-in";
+    }
+    EXPECT_EQ(button(kTransformation)->isVisible(), c.transformation);
+    flyIn();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(button(i)->isVisible(), c.firstFive) << "button " << i;
+    }
+    EXPECT_EQ(button(kTransformation)->isVisible(), c.transformation);
+    // Buttons sit on their anchors at 2.5 times their size.
+    auto* anchor = dynamic_cast<engine::ui::Button*>(screenprobe::widget("Button_skill_hujia"));
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(button(kShield)->getPosition(), anchor->getPosition());
+    EXPECT_FLOAT_EQ(button(kShield)->getScale(), 2.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SkillsShown,
+                         ::testing::Values(ShownCase{"AfterTheGuide", 10, 1, true, false},
+                                           ShownCase{"FirstGuideStage", 1, 1, false, false},
+                                           ShownCase{"LaterGuideStage", 2, 1, true, false},
+                                           ShownCase{"LevelFifty", 10, 50, true, true},
+                                           ShownCase{"LevelFortyNine", 10, 49, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Plain overlay buttons -------------------------------------------------------------------
+
+TEST_F(Skills, PlainDashButtonUnderAShownSkillButtonTakesNoTouches) {
+    startWithStock({0, 0, 0, 2, 0});
+    flyIn();
+    auto* plain = dynamic_cast<engine::ui::Button*>(screenprobe::widget("Button_skill_chongci"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->isTouchEnabled());
+    tap(kDash);
+    // While the dash cools down a tap at its place reaches nothing that spends a second dash.
+    screenprobe::tap(*game, "Button_skill_chongci");
+    EXPECT_EQ(layer->get_points_chongci(), 1);
+    // Called directly, it runs the dash like the skill button.
+    layer->Button_skill_chongci_Callback(plain, engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(layer->get_points_chongci(), 0);
+    layer->Button_skill_chongci_Callback(plain, engine::ui::Widget::TouchEventType::BEGAN);
+    EXPECT_EQ(layer->get_points_chongci(), 0);
+}
+
+// --- Desktop keys ----------------------------------------------------------------------------
+
+TEST_F(Skills, DigitKeysPressTheSkillButtonsOnlyWhileTheyAreShown) {
+    startWithStock({1, 1, 1, 1, 1});
+    step();
+    engine::pressKey("3"); // hidden until the fly-in: nothing
+    EXPECT_EQ(layer->get_points_hudun(), 1);
+    flyIn();
+    struct Key {
+        const char* name;
+        Skill skill;
+    };
+    for (Key key : {Key{"1", kFirePower}, Key{"2", kBomb}, Key{"3", kShield}, Key{"4", kDash},
+                    Key{"5", kMedicine}}) {
+        engine::pressKey(key.name);
+        EXPECT_TRUE(button(key.skill)->isCoolingDown()) << "key " << key.name;
+    }
+    EXPECT_EQ(counts(), (std::array<int, 5>{0, 1, 0, 0, 0})); // the dash's credited bomb
+    engine::pressKey("4");                                    // cooling down: ignored
+    EXPECT_EQ(lm()->itemUses[kDash], 1);
+    engine::pressKey("6"); // the transformation button is hidden below level 50
+    EXPECT_FALSE(button(kTransformation)->isCoolingDown());
+}
+
+struct PauseKeyCase {
+    const char* name;
+    int guideStage;
+    bool clicks;
+};
+
+void PrintTo(const PauseKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PauseKey : public Skills, public ::testing::WithParamInterface<PauseKeyCase> {};
+
+TEST_P(PauseKey, PressesThePauseButtonWhenItIsShown) {
+    startWithStock({0, 0, 0, 0, 0}, GetParam().guideStage);
+    flyIn();
+    audio->clear();
+    engine::pressKey("pause");
+    EXPECT_EQ(played(kClick), GetParam().clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PauseKey,
+                         ::testing::Values(PauseKeyCase{"Shown", 10, true},
+                                           PauseKeyCase{"HiddenByTheGuide", 4, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
