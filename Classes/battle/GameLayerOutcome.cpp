@@ -143,8 +143,26 @@ void GameLayer::addEngineTrail() {
     auraLayer()->addChild(trail, 10);
 }
 
-void GameLayer::showGuideStep(int) {
-    // The first-play tutorial steps come with the guide.
+void GameLayer::showGuideStep(int step) {
+    // Until the guide's talks and highlights exist, each first-battle step at least shows the
+    // skill buttons it teaches, so a new player's first battle still gets its skills.
+    switch (step) {
+    case 2:
+        showSkillButton(0); // fire power
+        break;
+    case 3:
+        showSkillButton(2); // shield
+        break;
+    case 4:
+        showSkillButton(1); // bomb
+        break;
+    case 5:
+        showSkillButton(3); // dash
+        showSkillButton(4); // medicine
+        break;
+    default:
+        break;
+    }
 }
 
 void GameLayer::addReviveShield() {

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace engine;
 
@@ -98,8 +99,9 @@ void GameLayer::LeveLogic(float) {
             for (const Step& step : steps) {
                 if (step.wave == _waveIndex) {
                     int which = step.step;
+                    // A key per step: waves that end quickly must not cancel earlier steps.
                     scheduleOnce([this, which](float) { showGuideStep(which); }, step.delay,
-                                 "guideStep");
+                                 "guideStep" + std::to_string(which));
                 }
             }
         }

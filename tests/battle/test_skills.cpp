@@ -487,6 +487,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkillsShown,
                                            ShownCase{"LevelFortyNine", 10, 49, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Skills, TheFirstBattleShowsEachButtonWhenItsStepComes) {
+    // Missile-only waves end at once, so waves 1 to 4 begin within the first frames and the
+    // steps come 5, 3, 5 and 5 s after their waves: shield first, then fire power and bomb
+    // together, then dash and medicine.
+    std::vector<Wave> waves(5, Wave{"1", {Placement{"99", "0"}}});
+    testsupport::writeFile(fixture.file("wav01.json"), levelJson(waves));
+    startBattle(1, 1);
+    auto shown = [this] {
+        std::array<bool, 5> out{};
+        for (int i = 0; i < 5; ++i) {
+            out[static_cast<std::size_t>(i)] = button(i)->isVisible();
+        }
+        return out;
+    };
+    step(kFramesPerSecond);
+    EXPECT_EQ(shown(), (std::array<bool, 5>{false, false, false, false, false}));
+    step(3 * kFramesPerSecond);
+    EXPECT_EQ(shown(), (std::array<bool, 5>{false, false, true, false, false}));
+    step(2 * kFramesPerSecond);
+    EXPECT_EQ(shown(), (std::array<bool, 5>{true, true, true, true, true}));
+}
+
 // --- Plain overlay buttons -------------------------------------------------------------------
 
 TEST_F(Skills, PlainDashButtonUnderAShownSkillButtonTakesNoTouches) {

@@ -55,7 +55,14 @@ protected:
         for (int slot : slots) {
             lm()->gConfig_setLiaoji_ShangChang(slot, 1);
         }
-        startLevel(waves.empty() ? std::vector<Wave>{{"1", {Placement{"1", "100000"}}}} : waves);
+        std::vector<Wave> level = waves;
+        if (level.empty()) {
+            Placement far;
+            far.y = "100000";
+            level.emplace_back();
+            level.back().placements.push_back(far);
+        }
+        startLevel(level);
     }
 
     /// Steps `frames` frames and returns the new wingman bullets (types 200 and above) by frame;
