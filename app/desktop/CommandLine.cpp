@@ -49,6 +49,7 @@ const char* commandLineUsage() {
            "  --scene NAME      start at a screen by its class name (e.g. MainScene)\n"
            "  --level N         start the battle of main level N (1 to 60)\n"
            "  --side-level K    start the battle of side level K (1 to 4)\n"
+           "  --skip-guide      mark the new-player guide done in the profile\n"
            "  --fps             show frames per second in a corner\n"
            "  --script FILE     play an automation script (see docs/automation.md)\n"
            "  --dump-level FILE print what the game reads from a level file (see docs/levels.md)\n"
@@ -72,6 +73,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.headless = true;
         } else if (arg == "--mute") {
             out.mute = true;
+        } else if (arg == "--skip-guide") {
+            out.skipGuide = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--seconds") {

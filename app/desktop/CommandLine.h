@@ -31,6 +31,9 @@ struct CommandLine {
     /// 0 = not set. Either one starts the battle screen unless --scene names another screen.
     int level = 0;
     int sideLevel = 0;
+    /// Marks the new-player guide done in the profile (guide stage 5) before the first screen,
+    /// so a battle shows every skill button and the pause button at once.
+    bool skipGuide = false;
 };
 
 /// Parses `argv`. On a bad argument returns false and sets `error` to a one-line message.

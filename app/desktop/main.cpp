@@ -258,6 +258,10 @@ int play(Run& run, engine::HeadlessHost& host, AppDelegate& app, SDL_Window* win
             profile->gConfig_setCurrentZhiXianLevel(args.sideLevel);
         }
     }
+    if (args.skipGuide) {
+        LevelManager* profile = LevelManager::sharedLevelManager();
+        profile->gConfig_setNewuserguideType(std::max(5, profile->gConfig_getNewuserguideType()));
+    }
     if (!args.sceneName.empty()) {
         engine::Scene* scene = SceneRegistry::getInstance().createScene(args.sceneName);
         if (!scene) {

@@ -33,10 +33,11 @@ TEST(CommandLine, ReadsEveryOption) {
 TEST(CommandLine, ReadsTheDevelopmentOptions) {
     CommandLine cl;
     std::string error;
-    ASSERT_TRUE(parse(
-        {"--screenshot", "out/title.png", "--scene", "MainScene", "--fps", "--script", "play.vts"},
-        cl, error))
+    ASSERT_TRUE(parse({"--screenshot", "out/title.png", "--scene", "MainScene", "--fps", "--script",
+                       "play.vts", "--skip-guide"},
+                      cl, error))
         << error;
+    EXPECT_TRUE(cl.skipGuide);
     EXPECT_EQ(cl.screenshotPath, "out/title.png");
     EXPECT_EQ(cl.sceneName, "MainScene");
     EXPECT_TRUE(cl.showFps);
