@@ -5,6 +5,7 @@
 // The scene is steady: nothing touches anything, so every iteration walks the same lists.
 // Stand-in models and pictures are written to a temporary folder.
 #include "base/AutoreleasePool.h"
+#include "base/Log.h"
 #include "base/Random.h"
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"
@@ -98,6 +99,9 @@ private:
 // high up, bullets and pick-ups in between but out of every reach.
 Player* buildBattle(engine::Layer* layer, int bullets) {
     static BenchField field;
+    // No profile store here: the hero's attribute reads log a store error each; keep the
+    // benchmark's output readable.
+    engine::setLogSink([](const std::string&) {});
     engine::random::seed(42);
     EnemyController::bosses.clear();
     BulletController::init(layer);
