@@ -26,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -220,6 +222,37 @@ TEST_F(BattleAssets, NearBackgroundStripsAreMostlyTransparentAndFarOnesOpaque) {
             } else {
                 EXPECT_GT(share, 0.5) << dir << name << ": the far strip must show through";
             }
+        }
+    }
+}
+
+// The bottom row of one strip lies right under the top row of the next: the jump across that join
+// must look like any other row step of the picture, not like a cut shape or an unmatched gradient.
+TEST_F(BattleAssets, BackgroundStripsJoinEndToEndWithoutASeam) {
+    for (int folder = 1; folder <= 6; ++folder) {
+        const std::string dir = format("background/back_%02d/", folder);
+        for (const char* name : {"bg_level01_back_01.png", "bg_level01_middle_01.png"}) {
+            Texture2D* texture = TextureCache::getInstance()->addImage(dir + name);
+            ASSERT_NE(texture, nullptr) << dir << name;
+            const std::vector<uint8_t>& rgba = texture->getPixels();
+            const std::size_t rowBytes = static_cast<std::size_t>(texture->getPixelsWide()) * 4;
+            const std::size_t rows = rgba.size() / rowBytes;
+            ASSERT_GT(rows, 2u) << dir << name;
+            // Mean difference per channel between two rows, 0 … 255.
+            auto step = [&](std::size_t a, std::size_t b) {
+                long sum = 0;
+                for (std::size_t i = 0; i < rowBytes; ++i) {
+                    sum += std::abs(int(rgba[a * rowBytes + i]) - int(rgba[b * rowBytes + i]));
+                }
+                return static_cast<double>(sum) / rowBytes;
+            };
+            std::vector<double> inner;
+            for (std::size_t y = 0; y + 1 < rows; ++y) {
+                inner.push_back(step(y, y + 1));
+            }
+            std::sort(inner.begin(), inner.end());
+            const double usual = inner[inner.size() * 99 / 100];
+            EXPECT_LE(step(rows - 1, 0), usual) << dir << name << ": the strips show a seam";
         }
     }
 }

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Draws the explosion sheet: 34 frames of a fireball that flashes, swells into smoke and fades.
+"""Draws the explosion sheet: 34 frames of a neon blast. A white-hot core flashes, a magenta and
+orange shock ring races out with sparks, and a violet smoke puff swells and fades.
 
 usage: explosion_sheet.py OUT.svg OUT.plist
 
 The SVG (rendered to "explosion.png" by the build) holds the frames in a grid of CELL-pixel
 cells, left to right and top to bottom; the property list names them "explosion_01.png" ...
-"explosion_34.png" with their rectangles (docs/formats.md, "Sprite sheets").
+"explosion_34.png" with their rectangles (docs/formats.md, "Sprite sheets"). The game plays the
+frames at 100 per second, drawn normally (not additively) and three times enlarged, so every
+part stays inside its cell and the last frame is empty: the blast ends without a pop.
 """
 
 import math
@@ -16,37 +19,84 @@ FRAMES = 34
 CELL = 64
 COLUMNS = 8
 ROWS = (FRAMES + COLUMNS - 1) // COLUMNS
+REACH = CELL / 2 - 1.5  # nothing is drawn farther from a cell's centre
+
+# Sparks: (direction in degrees, speed as a share of REACH, colour); fixed so the sheet is
+# the same on every build.
+SPARKS = [(8, 1.0, "#fff6c8"), (41, 0.78, "#ff7ae0"), (77, 0.95, "#ffb347"),
+          (109, 0.7, "#fff6c8"), (142, 0.92, "#ff4fd0"), (173, 0.8, "#ffb347"),
+          (205, 1.0, "#fff6c8"), (236, 0.74, "#ff7ae0"), (262, 0.9, "#ffb347"),
+          (291, 0.82, "#fff6c8"), (322, 0.96, "#ff4fd0"), (350, 0.72, "#ffb347")]
+# Smoke puffs: (direction in degrees, distance share, size share).
+PUFFS = [(20, 0.35, 0.62), (100, 0.3, 0.55), (170, 0.38, 0.6), (250, 0.32, 0.58),
+         (320, 0.36, 0.52), (0, 0.0, 0.7)]
+
+
+def ease_out(x):
+    x = min(1.0, max(0.0, x))
+    return 1 - (1 - x) ** 3
+
+
+def fade(t, start, end):
+    """1 before start, falling to 0 at end."""
+    if t <= start:
+        return 1.0
+    if t >= end:
+        return 0.0
+    return 1 - (t - start) / (end - start)
 
 
 def frame_svg(index, x, y):
-    """One frame: t runs 0 .. 1 over the explosion."""
+    """One frame: t runs 0 .. 1 over the blast."""
     t = index / (FRAMES - 1)
-    c = CELL / 2
+    cx, cy = x + CELL / 2, y + CELL / 2
     parts = []
-    # Smoke: a grey puff that grows all the time and fades in the second half.
-    smoke_r = 8 + 22 * math.sqrt(t)
-    smoke_a = 0.55 * min(1.0, t * 3) * (1 - t)
-    parts.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="url(#smoke)" opacity="%.3f"/>'
-                 % (x + c, y + c, smoke_r, smoke_a))
-    # Fire: swells fast, then shrinks and cools.
-    fire_r = 26 * math.sin(min(1.0, t * 1.6) * math.pi / 2) * (1 - 0.5 * t)
-    fire_a = max(0.0, 1 - t * 1.25)
+    # Smoke: violet puffs that gather behind the fire, drift out and thin away.
+    smoke_a = 0.75 * min(1.0, t * 4) * fade(t, 0.45, 1.0)
+    if smoke_a > 0.01:
+        spread = 0.5 + 0.5 * ease_out(t * 1.4)
+        for angle, distance, size in PUFFS:
+            a = math.radians(angle)
+            d = REACH * distance * spread
+            r = REACH * size * (0.45 + 0.4 * math.sqrt(t))
+            r = min(r, REACH - d)
+            parts.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="url(#smoke)" opacity="%.3f"/>'
+                         % (cx + d * math.cos(a), cy + d * math.sin(a), r, smoke_a))
+    # Fire: swells in the first frames, then shrinks as it cools to magenta.
+    fire_r = REACH * 0.72 * math.sin(min(1.0, t * 3.2) * math.pi / 2) * (1 - 0.55 * t)
+    fire_a = fade(t, 0.2, 0.7)
     if fire_r > 0.5 and fire_a > 0:
         parts.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="url(#fire)" opacity="%.3f"/>'
-                     % (x + c, y + c, fire_r, fire_a))
-    # Flash: a white core in the first frames.
-    core_r = 14 * max(0.0, 1 - t * 4)
+                     % (cx, cy, fire_r, fire_a))
+    # Shock ring: orange inside, magenta outside, thinning as it spreads.
+    ring_t = t / 0.65
+    if ring_t < 1:
+        ring_r = 4 + (REACH * 0.8 - 4) * ease_out(ring_t)
+        width = 4 * (1 - ring_t) + 0.8
+        ring_a = fade(ring_t, 0.35, 1.0)
+        parts.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="none" stroke="#ff3bd4" '
+                     'stroke-width="%.2f" opacity="%.3f"/>'
+                     % (cx, cy, ring_r, width, ring_a))
+        parts.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="none" stroke="#ffb347" '
+                     'stroke-width="%.2f" opacity="%.3f"/>'
+                     % (cx, cy, max(0.5, ring_r - width * 0.6), width * 0.45, ring_a))
+    # Sparks: short streaks that outrun the ring, their tails behind them.
+    spark_t = t / 0.75
+    if spark_t < 1:
+        for angle, speed, colour in SPARKS:
+            a = math.radians(angle)
+            head = 6 + (REACH - 6) * speed * ease_out(spark_t * 1.3)
+            tail = max(2.0, head - 3 - 7 * (1 - spark_t))
+            parts.append('<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="%s" '
+                         'stroke-width="%.2f" stroke-linecap="round" opacity="%.3f"/>'
+                         % (cx + tail * math.cos(a), cy + tail * math.sin(a),
+                            cx + head * math.cos(a), cy + head * math.sin(a), colour,
+                            1.8 * (1 - 0.5 * spark_t), fade(spark_t, 0.4, 1.0)))
+    # Core: the white-hot flash of the first frames.
+    core_r = REACH * 0.5 * fade(t, 0.0, 0.3)
     if core_r > 0.5:
         parts.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="url(#core)"/>'
-                     % (x + c, y + c, core_r))
-    # Sparks: eight dots flying out while the fire burns.
-    if t < 0.6:
-        for k in range(8):
-            a = k * math.pi / 4 + 0.3
-            d = 6 + 26 * t / 0.6
-            parts.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#fff3a0" opacity="%.3f"/>'
-                         % (x + c + d * math.cos(a), y + c + d * math.sin(a), 1.6,
-                            1 - t / 0.6))
+                     % (cx, cy, core_r))
     return "\n  ".join(parts)
 
 
@@ -57,13 +107,15 @@ def sheet_svg():
            '  <!-- Generated by tools/art/explosion_sheet.py: edit the script, not this file. -->',
            '  <defs>',
            '    <radialGradient id="core"><stop offset="0" stop-color="#ffffff"/>'
-           '<stop offset="1" stop-color="#fff6c0" stop-opacity="0"/></radialGradient>',
-           '    <radialGradient id="fire"><stop offset="0" stop-color="#fff2a0"/>'
-           '<stop offset="0.45" stop-color="#ffa21f"/><stop offset="0.8" stop-color="#e5400f"/>'
-           '<stop offset="1" stop-color="#a01a05" stop-opacity="0"/></radialGradient>',
-           '    <radialGradient id="smoke"><stop offset="0" stop-color="#6d6a70"/>'
-           '<stop offset="0.7" stop-color="#4a474d"/>'
-           '<stop offset="1" stop-color="#2a282c" stop-opacity="0"/></radialGradient>',
+           '<stop offset="0.5" stop-color="#fffbe8"/>'
+           '<stop offset="1" stop-color="#ffe6f8" stop-opacity="0"/></radialGradient>',
+           '    <radialGradient id="fire"><stop offset="0" stop-color="#fffbe0"/>'
+           '<stop offset="0.3" stop-color="#ffc94a"/><stop offset="0.6" stop-color="#ff5a3c"/>'
+           '<stop offset="0.85" stop-color="#e02aa8" stop-opacity="0.7"/>'
+           '<stop offset="1" stop-color="#8a1aa0" stop-opacity="0"/></radialGradient>',
+           '    <radialGradient id="smoke"><stop offset="0" stop-color="#6a4c96"/>'
+           '<stop offset="0.6" stop-color="#3e2c68" stop-opacity="0.8"/>'
+           '<stop offset="1" stop-color="#160f2c" stop-opacity="0"/></radialGradient>',
            '  </defs>']
     for i in range(FRAMES):
         x, y = (i % COLUMNS) * CELL, (i // COLUMNS) * CELL
