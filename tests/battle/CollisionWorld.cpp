@@ -1,5 +1,7 @@
 #include "battle/CollisionWorld.h"
 
+#include "StandIns.h"
+
 #include "armature/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
 #include "battle/AIActionManager.h"
@@ -22,15 +24,6 @@
 #include <filesystem>
 
 namespace {
-
-// A 2 x 2 white picture; SDL_image reads it whatever the file is called.
-const char kPicture[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00"
-                        "\x00\x02\x00\x00\x00\x02\x08\x06\x00\x00\x00\x72\xb6\x0d\x24\x00\x00\x00"
-                        "\x0e\x49\x44\x41\x54\x78\x9c\x63\xf8\x0f\x05\x0c\x30\x06\x00\x8f\x82\x0f"
-                        "\xf1\x3c\xa5\x56\x51\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
-
-const char kModel[] = R"({"version": 1, "meshes": [{"positions": [0, 0, 0, 10, 0, 0, 0, 10, 0],
-                          "indices": [0, 1, 2]}]})";
 
 // The pick-up skeleton: one bone and 16 movements (idle ones loop, collect ones play once).
 std::string itemAnimation() {
@@ -97,14 +90,14 @@ void CollisionWorld::SetUp() {
     for (const char* folder : {"Planemodel", "bullets", "items", "items/item_zuanshi"}) {
         std::filesystem::create_directories(assets.file(folder));
     }
-    const std::string picture(kPicture, sizeof kPicture - 1);
+    const std::string picture = standins::picture();
     for (const char* file :
          {"Planemodel/hero_blue.png", "Planemodel/diji01_blue.png", "bullets/enemy_b01.png",
           "bullets/hero_b1_01.png", "hit.jpg", "miss.png", "items/item_zuanshi/item.png"}) {
         testsupport::writeFile(assets.file(file), picture);
     }
-    testsupport::writeFile(assets.file("Planemodel/objhero01.c3b"), kModel);
-    testsupport::writeFile(assets.file("Planemodel/objdiji01.c3b"), kModel);
+    testsupport::writeFile(assets.file("Planemodel/objhero01.c3b"), standins::kModel);
+    testsupport::writeFile(assets.file("Planemodel/objdiji01.c3b"), standins::kModel);
     testsupport::writeFile(assets.file(Items_Base::kAnimationFile), itemAnimation());
     engine::FileUtils::getInstance()->setSearchPaths({assets.path()});
 

@@ -1,5 +1,7 @@
 #include "battle/EntitiesWorld.h"
 
+#include "StandIns.h"
+
 #include "battle/AIActionManager.h"
 #include "battle/GameControllers.h"
 #include "core/FileUtils.h"
@@ -15,13 +17,8 @@
 
 namespace {
 
-// A 2 x 2 white picture; SDL_image reads it whatever the file is called.
-const char kPicture[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00"
-                        "\x00\x02\x00\x00\x00\x02\x08\x06\x00\x00\x00\x72\xb6\x0d\x24\x00\x00\x00"
-                        "\x0e\x49\x44\x41\x54\x78\x9c\x63\xf8\x0f\x05\x0c\x30\x06\x00\x8f\x82\x0f"
-                        "\xf1\x3c\xa5\x56\x51\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
-
-const char kModel[] =
+// One square with normals and texture coordinates.
+const char kQuadModel[] =
     "{\"version\":1,\"meshes\":[{\"name\":\"body\",\"positions\":[-1,-1,0,1,-1,0,1,1,0,-1,1,0],"
     "\"normals\":[0,0,1,0,0,1,0,0,1,0,0,1],\"uvs\":[0,1,1,1,1,0,0,0],"
     "\"indices\":[0,1,2,0,2,3]}]}";
@@ -45,11 +42,11 @@ void EntitiesWorld::SetUp() {
           "hit.jpg", "miss.png", "daodan_32.png", "Planemodel/hero_blue.png",
           "Planemodel/hero_white.png", "Planemodel/fbxfeiji04_green.png",
           "Planemodel/diji01_blue.png"}) {
-        write(picture, std::string(kPicture, sizeof kPicture - 1));
+        write(picture, standins::picture());
     }
     for (const char* model : {"daodanv001.c3b", "Planemodel/objhero01.c3b",
                               "Planemodel/fbxfeiji04.c3b", "Planemodel/objdiji01.c3b"}) {
-        write(model, kModel);
+        write(model, kQuadModel);
     }
     scene = runScene();
     layer = engine::Layer::create();

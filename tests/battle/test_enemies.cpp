@@ -2,6 +2,8 @@
 // (flame, collision size, the animated body of model 2), a boss's fall from the fatal hit to
 // its six explosions, and the bomb's damage to bosses.
 #include "battle/AIActionManager.h"
+
+#include "StandIns.h"
 #include "battle/Bosses.h"
 #include "battle/DiJi02Layer.h"
 #include "battle/Enemyies.h"
@@ -44,15 +46,6 @@ using namespace engine;
 namespace {
 
 constexpr float kFrame = EngineFixture::kFrame;
-
-// A 2 x 2 white picture.
-const char kPicture[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00"
-                        "\x00\x02\x00\x00\x00\x02\x08\x06\x00\x00\x00\x72\xb6\x0d\x24\x00\x00\x00"
-                        "\x0e\x49\x44\x41\x54\x78\x9c\x63\xf8\x0f\x05\x0c\x30\x06\x00\x8f\x82\x0f"
-                        "\xf1\x3c\xa5\x56\x51\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
-
-const char kPlainModel[] =
-    R"({"version":1,"meshes":[{"positions":[0,0,0, 10,0,0, 0,10,0],"indices":[0,1,2]}]})";
 
 // Model 2: a 2-second clip; the robot pose is only its first half second.
 const char kAnimatedModel[] = R"({"version":1,
@@ -106,13 +99,13 @@ protected:
 
         for (const char* model :
              {"Planemodel/objdiji01.c3b", "Planemodel/objhero05.c3b", "Planemodel/objhero01.c3b"}) {
-            write(model, kPlainModel);
+            write(model, standins::kModel);
         }
         write("Planemodel/objdiji02.c3b", kAnimatedModel);
         for (const char* picture :
              {"Planemodel/diji01_blue.png", "Planemodel/diji02_red.png",
               "Planemodel/hero_white.png", "Planemodel/hero_blue.png", "caustics.png"}) {
-            write(picture, std::string(kPicture, sizeof kPicture - 1));
+            write(picture, standins::picture());
         }
         write(kFlameFile, kEmitter);
         write(kBurstFile, kEmitter);
@@ -380,7 +373,7 @@ TEST_F(EnemiesTest, ModelTwoFliesAsTheAnimatedBody) {
 }
 
 TEST_F(EnemiesTest, BodyWithoutClipOrLightStillFlies) {
-    write("Planemodel/objdiji02.c3b", kPlainModel);
+    write("Planemodel/objdiji02.c3b", standins::kModel);
     std::filesystem::remove(dir.file("caustics.png"));
     testsupport::LogCapture log;
     Enemyies* enemy = Enemyies::create(2, 2);

@@ -3,6 +3,8 @@
 // endless attack, the pause, a transformation started again mid-way, and what the
 // transformation skill leaves in the counters and the stored stock.
 #include "battle/BattleWorld.h"
+
+#include "StandIns.h"
 #include "battle/Bosses.h"
 #include "battle/EntitiesWorld.h"
 #include "battle/GameLayer.h"
@@ -36,14 +38,6 @@ namespace {
 constexpr int kFps = 60;
 constexpr float kClipEps = 1e-3f;
 
-const char kPicture[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00"
-                        "\x00\x02\x00\x00\x00\x02\x08\x06\x00\x00\x00\x72\xb6\x0d\x24\x00\x00\x00"
-                        "\x0e\x49\x44\x41\x54\x78\x9c\x63\xf8\x0f\x05\x0c\x30\x06\x00\x8f\x82\x0f"
-                        "\xf1\x3c\xa5\x56\x51\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
-
-const char kPlainModel[] =
-    R"({"version":1,"meshes":[{"positions":[0,0,0, 10,0,0, 0,10,0],"indices":[0,1,2]}]})";
-
 /// The entities world with the built robot model, a plain hero 5, every hero skin and a
 /// recording audio backend.
 class ZhanShengBody : public EntitiesWorld {
@@ -54,11 +48,11 @@ protected:
         AudioEngine::setBackend(audio);
         write(ZhanShengLayer::kModelFile, testsupport::readFile(std::string(VANTOR_TEST_ASSETS) +
                                                                 "/" + ZhanShengLayer::kModelFile));
-        write("Planemodel/objhero05.c3b", kPlainModel);
+        write("Planemodel/objhero05.c3b", standins::kModel);
         for (const char* picture :
              {"Planemodel/hero_orange.png", "Planemodel/hero_yellow.png",
               "Planemodel/hero_green.png", "Planemodel/hero_violet.png", "caustics.png"}) {
-            write(picture, std::string(kPicture, sizeof kPicture - 1));
+            write(picture, standins::picture());
         }
         profile->gConfig_setColorType(1);
     }
@@ -153,7 +147,7 @@ TEST_F(ZhanShengBody, WithoutTheRobotModelHeroAndBossKeepTheirPlainModels) {
 }
 
 TEST_F(ZhanShengBody, ModelWithoutClipStillGrowsAndShrinksOnTheClock) {
-    write(ZhanShengLayer::kModelFile, kPlainModel);
+    write(ZhanShengLayer::kModelFile, standins::kModel);
     ZhanShengLayer* body = addHeroBody();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->getAnimation(), nullptr);
