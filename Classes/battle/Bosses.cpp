@@ -15,7 +15,6 @@
 #include "battle/Player.h"
 #include "core/NotificationCenter.h"
 #include "effects/Effect.h"
-#include "scene/DrawNode.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite3D.h"
 #include "skills/ZhanShengLayer.h"
@@ -74,11 +73,7 @@ bool Bosses::init() {
     _maxHp = kStartHp;
     _bulletType = 1;
     _radius = kRadius;
-    if (LevelManager::sharedLevelManager()->showHitCircles) {
-        DrawNode* dot = DrawNode::create();
-        dot->drawDot(Vec2(0, 0), kRadius, Color4F(0.5f, 0, 0, 0.5f));
-        addChild(dot);
-    }
+    addHitCircle(Color4F(0.5f, 0, 0, 0.5f));
 
     if (_modelId == kTransformingModel) {
         if (DiJi02Layer* body = DiJi02Layer::create(_modelFile, _textureFile)) {

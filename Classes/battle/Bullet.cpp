@@ -10,9 +10,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "battle/GameControllers.h"
-#include "scene/DrawNode.h"
 #include "scene/Sprite.h"
-#include "storage/LevelManager.h"
 
 #include <cstdio>
 
@@ -48,7 +46,7 @@ bool Bullet::init() {
     _kind = kEnemyBullet;
     _owner = kEnemySide;
     _damage = 10;
-    addHitCircle();
+    addHitCircle(Color4F(0, 0.5f, 0, 0.5f));
     return true;
 }
 
@@ -60,15 +58,6 @@ void Bullet::spinModel() {
     if (_model) {
         _model->runAction(RepeatForever::create(RotateBy::create(1.0f, 360.0f)));
     }
-}
-
-void Bullet::addHitCircle() {
-    if (!LevelManager::sharedLevelManager()->showHitCircles) {
-        return;
-    }
-    DrawNode* dot = DrawNode::create();
-    dot->drawDot(Vec2(0, 0), _radius, Color4F(0, 0.5f, 0, 0.5f));
-    addChild(dot);
 }
 
 void Bullet::destroyEffect() {

@@ -37,8 +37,6 @@ public:
 protected:
     Bullet() = default;
     explicit Bullet(int bulletType) : _bulletType(bulletType) {}
-    /// The hit-circle dot of the debug switch, when it is on.
-    void addHitCircle();
     /// Spins the model for ever at 360 degrees per second (enemy type 6, wingman type 402).
     void spinModel();
     /// Shared by both marks: `picture` at the bullet, fading and growing for 0.5 s.

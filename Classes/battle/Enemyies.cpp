@@ -3,11 +3,9 @@
 #include "base/Log.h"
 #include "battle/DiJi02Layer.h"
 #include "render/RenderTypes.h"
-#include "scene/DrawNode.h"
 #include "scene/ParticleConfig.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite3D.h"
-#include "storage/LevelManager.h"
 
 #include <cstdio>
 
@@ -124,11 +122,7 @@ bool Enemyies::init() {
 
     _kind = kEnemyKind;
     _radius = kRadius;
-    if (LevelManager::sharedLevelManager()->showHitCircles) {
-        DrawNode* dot = DrawNode::create();
-        dot->drawDot(Vec2(0, 0), kRadius, Color4F(0, 0, 0.5f, 0.5f));
-        addChild(dot);
-    }
+    addHitCircle(Color4F(0, 0, 0.5f, 0.5f));
 
     if (_modelId == kTransformingModel) {
         if (DiJi02Layer* body = DiJi02Layer::create(_modelFile, _textureFile)) {

@@ -1,5 +1,9 @@
 #include "battle/GameEntity.h"
 
+#include "storage/LevelManager.h"
+
+#include "scene/DrawNode.h"
+
 #include "scene/Sprite3D.h"
 #include "scene/Sprite3DOutline.h"
 
@@ -42,4 +46,13 @@ void GameEntity::UseOutlineEffect(Sprite3D* sprite, float width, const Color3B& 
     outline->setOutlineColor(rgb);
     outline->setOutlineWidth(width);
     sprite->addEffect(outline, 1);
+}
+
+void GameEntity::addHitCircle(const engine::Color4F& colour) {
+    if (!LevelManager::sharedLevelManager()->showHitCircles) {
+        return;
+    }
+    engine::DrawNode* dot = engine::DrawNode::create();
+    dot->drawDot(engine::Vec2(0, 0), _radius, colour);
+    addChild(dot);
 }

@@ -38,6 +38,10 @@ protected:
     GameEntity() = default;
     ~GameEntity() override;
 
+    /// With the debug switch `showHitCircles` on, a dot of the collision radius in `colour` at
+    /// the centre; nothing otherwise.
+    void addHitCircle(const engine::Color4F& colour);
+
     engine::Node* _model = nullptr; // a child of the entity
     float _radius = 0;
     engine::Vec3 _orientation;

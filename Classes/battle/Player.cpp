@@ -19,7 +19,6 @@
 #include "effects/AttackEffect.h"
 #include "effects/Effect.h"
 #include "outcome/GameLayerFuhuoLayer.h"
-#include "scene/DrawNode.h"
 #include "scene/Sprite3D.h"
 #include "skills/ZhanShengLayer.h"
 #include "sound/SoundManager.h"
@@ -165,11 +164,7 @@ bool Player::init() {
     _model = model;
     _radius = kRadius;
 
-    if (LevelManager::sharedLevelManager()->showHitCircles) {
-        DrawNode* dot = DrawNode::create();
-        dot->drawDot(Vec2(0, 0), kRadius, Color4F(0.5f, 0, 0, 0.5f));
-        addChild(dot);
-    }
+    addHitCircle(Color4F(0.5f, 0, 0, 0.5f));
 
     computeAttributes();
     _heroState = kalive;

@@ -62,6 +62,6 @@ bool PlayerBullet::init() {
     _kind = kHeroBullet;
     _owner = kHeroSide;
     setScale(2.0f);
-    addHitCircle();
+    addHitCircle(Color4F(0, 0.5f, 0, 0.5f));
     return true;
 }

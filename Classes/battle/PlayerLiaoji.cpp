@@ -11,7 +11,6 @@
 #include "core/Scheduler.h"
 #include "core/Touch.h"
 #include "render/RenderTypes.h"
-#include "scene/DrawNode.h"
 #include "scene/ParticleConfig.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite3D.h"
@@ -142,11 +141,7 @@ bool PlayerLiaoji::init() {
     _touchListener = listener;
 
     UseOutlineEffect(model, 0.02f, Color3B::BLACK);
-    if (LevelManager::sharedLevelManager()->showHitCircles) {
-        DrawNode* dot = DrawNode::create();
-        dot->drawDot(Vec2(0, 0), kRadius, Color4F(0.5f, 0, 0, 0.5f));
-        addChild(dot);
-    }
+    addHitCircle(Color4F(0.5f, 0, 0, 0.5f));
 
     if (ParticleSystem* flame = ParticleSystem::create(kFlameFile)) {
         flame->setScale(kFlameScale);
