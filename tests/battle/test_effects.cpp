@@ -16,6 +16,7 @@
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 
+#include "engine/ArmatureFixture.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -36,8 +37,6 @@
 #include "ui/ActionManagerEx.h"
 #include "ui/Widget.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,7 +81,7 @@ const char* kLayoutWithoutWarn = R"({"version": 1,
 
 constexpr int kExplosionFrames = 34; // 0.01 s each: the animation lasts 0.34 s
 
-class Effects : public EngineFixture {
+class Effects : public ArmatureFixture {
 protected:
     // Process-wide singletons, made before the fixture counts objects.
     static void SetUpTestSuite() {
@@ -92,8 +91,7 @@ protected:
     }
 
     void SetUp() override {
-        EngineFixture::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths({assets.path()});
+        ArmatureFixture::SetUp();
         engine::AudioEngine::setBackend(audio);
         engine::random::seed(7);
         LevelManager* level = LevelManager::sharedLevelManager();
@@ -105,28 +103,9 @@ protected:
 
     void TearDown() override {
         engine::ui::ActionManagerEx::destroyInstance();
-        engine::ArmatureDataManager::destroyInstance();
         engine::AnimationCache::destroyInstance();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        EngineFixture::TearDown();
-        engine::FileUtils::destroyInstance();
+        ArmatureFixture::TearDown();
         engine::AudioEngine::setBackend(nullptr);
-    }
-
-    void writeAsset(const std::string& name, const std::string& text) {
-        std::filesystem::create_directories(std::filesystem::path(assets.file(name)).parent_path());
-        testsupport::writeFile(assets.file(name), text);
-    }
-
-    void writePicture(const std::string& name, int width, int height) {
-        std::filesystem::create_directories(std::filesystem::path(assets.file(name)).parent_path());
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface, nullptr);
-        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 160, 40, 255));
-        ASSERT_EQ(IMG_SavePNG(surface, assets.file(name).c_str()), 0);
-        SDL_FreeSurface(surface);
     }
 
     /// The sheet "explosion.plist": 34 frames of 8 x 8 side by side.
@@ -187,8 +166,6 @@ protected:
 
     std::vector<std::string> playedEffects() const { return audio->playedEffects(); }
 
-    testsupport::TempDir assets;
-    testsupport::LogCapture logs;
     std::shared_ptr<engine::RecordingAudioBackend> audio =
         std::make_shared<engine::RecordingAudioBackend>();
 };
