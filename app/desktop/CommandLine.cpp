@@ -52,6 +52,8 @@ const char* commandLineUsage() {
            "  --skip-guide      mark the new-player guide done in the profile\n"
            "  --fps             show frames per second in a corner\n"
            "  --script FILE     play an automation script (see docs/automation.md)\n"
+           "  --layout FILE     show one layout file alone (e.g. MainUIXLayer/MainUIXLayer.json)\n"
+           "  --animation NAME  with --layout: play that timeline animation of the layout\n"
            "  --dump-level FILE print what the game reads from a level file (see docs/levels.md)\n"
            "  --help            this text\n";
 }
@@ -132,7 +134,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         } else if (arg == "--fps") {
             out.showFps = true;
         } else if (arg == "--screenshot" || arg == "--scene" || arg == "--script" ||
-                   arg == "--dump-level") {
+                   arg == "--dump-level" || arg == "--layout" || arg == "--animation") {
             if (!needValue()) {
                 return false;
             }
@@ -140,10 +142,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 error = arg + " needs a non-empty value";
                 return false;
             }
-            std::string& field = arg == "--screenshot" ? out.screenshotPath
-                                 : arg == "--scene"    ? out.sceneName
-                                 : arg == "--script"   ? out.scriptPath
-                                                       : out.dumpLevelPath;
+            std::string& field = arg == "--screenshot"  ? out.screenshotPath
+                                 : arg == "--scene"     ? out.sceneName
+                                 : arg == "--script"    ? out.scriptPath
+                                 : arg == "--layout"    ? out.layoutPath
+                                 : arg == "--animation" ? out.animationName
+                                                        : out.dumpLevelPath;
             field = value;
         } else {
             error = "unknown option '" + arg + "'";
@@ -152,6 +156,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     }
     if (out.level && out.sideLevel) {
         error = "--level and --side-level cannot be given together";
+        return false;
+    }
+    if (!out.animationName.empty() && out.layoutPath.empty()) {
+        error = "--animation needs --layout";
+        return false;
+    }
+    if (!out.layoutPath.empty() && (!out.sceneName.empty() || out.level || out.sideLevel)) {
+        error = "--layout shows a layout alone: it cannot be given with --scene or a level";
         return false;
     }
     if ((out.level || out.sideLevel) && out.sceneName.empty()) {

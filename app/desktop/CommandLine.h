@@ -25,6 +25,10 @@ struct CommandLine {
     bool showFps = false;
     /// An automation script to play (docs/automation.md); empty: none.
     std::string scriptPath;
+    /// A layout file to show alone (`--layout`), and one of its animations to play
+    /// (`--animation`, needs `--layout`); empty: none. Not with --scene or a battle.
+    std::string layoutPath;
+    std::string animationName;
     /// A level file to print as the game reads it, then exit (no game runs); empty: none.
     std::string dumpLevelPath;
     /// Battle to start: main level 1 … 60 (`--level`) or side level 1 … 4 (`--side-level`);

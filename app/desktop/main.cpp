@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DesktopInput.h"
 #include "FpsOverlay.h"
+#include "LayoutPreview.h"
 #include "LevelDump.h"
 #include "SceneQuery.h"
 #include "Script.h"
@@ -267,6 +268,16 @@ int play(Run& run, engine::HeadlessHost& host, AppDelegate& app, SDL_Window* win
         if (!scene) {
             std::fprintf(stderr, "vantor: the screen %s could not be built\n",
                          args.sceneName.c_str());
+            return EXIT_FAILED;
+        }
+        director->replaceScene(scene);
+    }
+    if (!args.layoutPath.empty()) {
+        std::string error;
+        engine::Scene* scene =
+            layoutpreview::createScene(args.layoutPath, args.animationName, error);
+        if (!scene) {
+            std::fprintf(stderr, "vantor: %s\n", error.c_str());
             return EXIT_FAILED;
         }
         director->replaceScene(scene);

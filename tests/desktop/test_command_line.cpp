@@ -42,6 +42,13 @@ TEST(CommandLine, ReadsTheDevelopmentOptions) {
     EXPECT_EQ(cl.sceneName, "MainScene");
     EXPECT_TRUE(cl.showFps);
     EXPECT_EQ(cl.scriptPath, "play.vts");
+
+    ASSERT_TRUE(parse({"--layout", "MainUIXLayer/MainUIXLayer.json", "--animation", "Animation0"},
+                      cl, error))
+        << error;
+    EXPECT_EQ(cl.layoutPath, "MainUIXLayer/MainUIXLayer.json");
+    EXPECT_EQ(cl.animationName, "Animation0");
+    EXPECT_TRUE(cl.sceneName.empty()) << "a layout is shown alone";
 }
 
 TEST(CommandLine, LevelStartsTheBattleUnlessAnotherScreenIsNamed) {
@@ -98,6 +105,10 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
         {{"--side-level", "5"}, "--side-level needs a side level from 1 to 4, not '5'"},
         {{"--level", "2", "--side-level", "1"},
          "--level and --side-level cannot be given together"},
+        {{"--animation", "Animation0"}, "--animation needs --layout"},
+        {{"--layout", "A/A.json", "--scene", "MainScene"}, "--layout shows a layout alone"},
+        {{"--layout", "A/A.json", "--level", "3"}, "--layout shows a layout alone"},
+        {{"--layout", ""}, "--layout needs a non-empty value"},
     };
     for (const Case& c : cases) {
         CommandLine cl;
