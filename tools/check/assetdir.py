@@ -23,6 +23,7 @@ class AssetFolder:
                 rel = os.path.relpath(os.path.join(top, name), root)
                 self.files.add(rel.replace(os.sep, "/"))
         self._frames = None
+        self._layouts = None
 
     def exists(self, name):
         """Asset names are looked up from the top of the folder (the one search path)."""
@@ -60,6 +61,17 @@ class AssetFolder:
                 return f.read().decode("utf-8", "replace")
         except OSError:
             return None
+
+    def layouts(self):
+        """Every layout file: a JSON document with a widget tree under "root" ("X/X.json" of
+        the *UIXLayer screens and the others, such as "MainLayer_lucky/MainLayer_lucky.json")."""
+        if self._layouts is None:
+            self._layouts = []
+            for name in self.named(".json"):
+                doc, error = self.json(name)
+                if not error and isinstance(doc, dict) and isinstance(doc.get("root"), dict):
+                    self._layouts.append(name)
+        return self._layouts
 
     def sheets(self):
         """Every sprite-sheet property list (a root dictionary with "frames") and its document."""

@@ -155,7 +155,7 @@ def check_font(assets, name):
 
 def check(assets):
     faults = check_list(assets)
-    for name in assets.named("UIXLayer.json"):
+    for name in assets.layouts():
         if "/" in name:
             faults += check_layout(assets, name)
     for name in assets.named(".ExportJson"):

@@ -19,9 +19,10 @@ def _key(name):
     return name.rsplit("/", 1)[-1]
 
 
-def loaded_layouts(unit):
+def loaded_layouts(unit, assets):
+    layouts = set(assets.layouts())
     return sorted({lit.text for _, lit in unit.literals()
-                   if lit.text.endswith("UIXLayer.json") and "/" in lit.text})
+                   if "/" in lit.text and lit.text in layouts})
 
 
 def _layout_key_of(unit, source, argument, offset):
@@ -52,13 +53,13 @@ def check_layout_timelines(name, doc):
 
 def check(units, assets):
     faults = []
-    for name in assets.named("UIXLayer.json"):
+    for name in assets.layouts():
         doc, error = assets.json(name)
         if not error:
             faults += check_layout_timelines(name, doc)
     for unit in units:
         layouts = {}
-        for name in loaded_layouts(unit):
+        for name in loaded_layouts(unit, assets):
             doc, error = assets.json(name)
             if not error:
                 layouts[name] = doc

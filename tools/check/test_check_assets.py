@@ -19,6 +19,7 @@ sys.path.insert(0, HERE)
 
 import check_assets  # noqa: E402
 import rules_code  # noqa: E402
+import rules_skeletons  # noqa: E402
 from assetdir import AssetFolder  # noqa: E402
 from sources import SourceFile, SourceUnit, scan  # noqa: E402
 
@@ -235,6 +236,36 @@ class WholeFolder(unittest.TestCase):
 
     def test_usage_errors_exit_2(self):
         self.assertEqual(run(os.path.join(self.temp, "nowhere"), SOURCES)[0], 2)
+
+
+class SkeletonAnimations(unittest.TestCase):
+    """Animations played on a skeleton the code names must be in it ("dianji" has one)."""
+
+    # source text, faults expected (an empty list: none)
+    CASES = [
+        ('auto* tap = Armature::create("dianji"); tap->getAnimation()->playWithIndex(0);', []),
+        ('auto* tap = Armature::create("dianji"); tap->getAnimation()->playWithIndex(1);',
+         ["plays animation 1 of dianji, which has 1"]),
+        ('constexpr int kEnd = 2;\nconstexpr const char* kName = "dianji";\n'
+         'bool T::init() { Armature::init(kName); getAnimation()->playWithIndex(kEnd); }',
+         ["plays animation 2 of dianji, which has 1"]),
+        ('auto* tap = Armature::create("dianji"); tap->getAnimation()->play("tap");', []),
+        ('auto* tap = Armature::create("dianji"); tap->getAnimation()->play("Animation1");',
+         ["plays animation Animation1 of dianji, which has none of that name"]),
+        # Worked out at run time, or on another armature: not this rule's to judge.
+        ('auto* tap = Armature::create("dianji"); tap->getAnimation()->playWithIndex(kind());\n'
+         'other->getAnimation()->playWithIndex(7);', []),
+    ]
+
+    def test_table(self):
+        assets = AssetFolder(ASSETS)
+        for text, expected in self.CASES:
+            with self.subTest(text):
+                faults = rules_skeletons.check([SourceUnit([SourceFile("Classes/T.cpp", text)])],
+                                               assets)
+                self.assertEqual(len(faults), len(expected), faults)
+                for fault, wanted in zip(faults, expected):
+                    self.assertIn(wanted, fault)
 
 
 class CodeNames(unittest.TestCase):
