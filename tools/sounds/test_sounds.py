@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks of the built sounds: decoded by sox, as the game's player would hear them.
+"""Checks of the built sounds: decoded by sox (lengths, levels), and the music played in a loop
+through the game's own mixer backend (the seam as the player hears it).
 
-usage: test_sounds.py MUSIC_DIR RECIPE_DIR SOUND_MANAGER_CPP SOX
+usage: test_sounds.py MUSIC_DIR RECIPE_DIR SOUND_MANAGER_CPP SOX MUSIC_CAPTURE
 """
 
 import array
@@ -14,12 +15,15 @@ import unittest
 
 sys.dont_write_bytecode = True  # no caches in the source tree
 
-MUSIC = RECIPES = MANAGER = SOX = None
+MUSIC = RECIPES = MANAGER = SOX = CAPTURE = None
 RATE = 44100
 FULL_SCALE = 32767
 
-# A loop whose last sample lands further than this from its first one is heard as a click.
-LOOP_JUMP_LIMIT = 0.02 * FULL_SCALE
+# At the loop point: a step between two samples this many times the music's own largest
+# steps around it is heard as a click; a 10 ms stretch this much quieter than the second
+# around it is heard as a gap.
+CLICK_FACTOR = 2.0
+GAP_FRACTION = 0.03
 MUSIC_MIN_SECONDS = 30.0
 EFFECT_MAX_SECONDS = 3.0
 # Quieter than this (peak) and a cue is as good as missing on a phone speaker.
@@ -44,9 +48,56 @@ def peak(samples):
     return max(max(samples), -min(samples))
 
 
-def loop_jump(samples):
-    """The larger step, over both channels, from the last frame back to the first."""
-    return max(abs(samples[-2] - samples[0]), abs(samples[-1] - samples[1]))
+def capture(path, seconds):
+    """`seconds` of what the game's mixer plays for the track `path` looping."""
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "played.raw")
+        subprocess.run([CAPTURE, path, str(seconds), out], check=True, capture_output=True)
+        samples = array.array("h")
+        with open(out, "rb") as f:
+            samples.frombytes(f.read())
+    if sys.byteorder == "big":
+        samples.byteswap()
+    return samples
+
+
+def loop_period(samples, shortest=1.0):
+    """(start, length) in frames of a stream that repeats one track: where the track starts
+    (the mixer may run a little silence first; a track that opens on zero samples is found
+    that many frames late) and after how many frames it comes round again sample for sample;
+    None when it never repeats exactly."""
+    start = next((i for i, v in enumerate(samples) if v != 0), len(samples)) // 2
+    probe = 2 * (start + int(0.25 * shortest * RATE))
+    block = samples[probe : probe + 4000]
+    for d in range(int(shortest * RATE), (len(samples) // 2 - start) // 2):
+        at = probe + 2 * d
+        if samples[at] == block[0] and samples[at : at + len(block)] == block:
+            return start, d
+    return None
+
+
+def step(samples, frame):
+    return max(abs(samples[2 * frame] - samples[2 * frame - 2]),
+               abs(samples[2 * frame + 1] - samples[2 * frame - 1]))
+
+
+def rms(samples, first, last):
+    part = samples[2 * first : 2 * last]
+    return (sum(v * v for v in part) / max(1, len(part))) ** 0.5
+
+
+def seam_faults(samples, seam, around=RATE // 2):
+    """(click, gap) at the loop point `seam` (a frame), judged against the music around it."""
+    near = 64  # the encoder's smear at the ends of the file
+    seam_step = max(step(samples, f) for f in range(seam - near, seam + near))
+    others = [step(samples, f) for f in range(seam - around, seam - near)] + \
+             [step(samples, f) for f in range(seam + near, seam + around)]
+    click = seam_step > CLICK_FACTOR * max(others)
+    level = rms(samples, seam - around, seam + around)
+    window = RATE // 100
+    quietest = min(rms(samples, f, f + window) for f in range(seam - 5 * window, seam + 5 * window,
+                                                               window // 2))
+    return click, quietest < GAP_FRACTION * level
 
 
 def cue_names():
@@ -101,23 +152,18 @@ class SoundTest(unittest.TestCase):
                 self.assertLess(loudest, FULL_SCALE)
                 self.assertGreater(loudest, AUDIBLE_PEAK)
 
-    def test_music_loops_without_a_click(self):
+    def test_music_loops_sample_for_sample_without_a_click_or_a_gap(self):
         music = sorted(name for name in self.decoded if is_music(name))
         self.assertEqual(["bg_battle_boss_play", "bg_battle_play", "bg_menustart"], music)
         for name in music:
-            jump = loop_jump(self.decoded[name])
-            with self.subTest(music=name, jump=jump):
-                self.assertLess(jump, LOOP_JUMP_LIMIT)
-
-    def test_music_is_not_silent_at_the_loop_point(self):
-        # Faded ends are needed for the seam, but a long gap of silence is heard as a break.
-        window = RATE // 2
-        for name in (n for n in self.decoded if is_music(n)):
-            samples = self.decoded[name]
-            for where, part in (("start", samples[: 2 * window]), ("end", samples[-2 * window :])):
-                loudest = peak(part)
-                with self.subTest(music=name, where=where, peak=loudest):
-                    self.assertGreater(loudest, 0.03 * FULL_SCALE)
+            played = capture(os.path.join(MUSIC, name + ".mp3"), 2 * MUSIC_MIN_SECONDS + 10)
+            period = loop_period(played, shortest=MUSIC_MIN_SECONDS - 1)
+            with self.subTest(music=name):
+                self.assertIsNotNone(period, "the second pass is not the first one again")
+                start, length = period
+                self.assertGreaterEqual(length / RATE, MUSIC_MIN_SECONDS)
+                self.assertEqual((False, False), seam_faults(played, start + length),
+                                 "(click, gap) at the loop point")
 
 
 class FaultsAreSeen(unittest.TestCase):
@@ -132,26 +178,46 @@ class FaultsAreSeen(unittest.TestCase):
         )
         return decode(path)
 
-    def test_hard_cut_clipping_and_silence(self):
+    def test_clipping_and_silence(self):
         fades = ["fade", "q", "0.05", "0.5", "0.05"]
         with tempfile.TemporaryDirectory() as folder:
             cases = [
-                # name, effects, loop jump heard, clipped, audible
-                ("cut", ["synth", "0.5", "square", "100"], True, False, True),
-                ("loud", ["synth", "0.5", "sine", "100", "gain", "6"] + fades, False, True, True),
-                ("faded", ["synth", "0.5", "sine", "100"] + fades, False, False, True),
-                ("quiet", ["synth", "0.5", "sine", "100", "vol", "0.05"], False, False, False),
+                # name, effects, clipped, audible
+                ("loud", ["synth", "0.5", "sine", "100", "gain", "6"] + fades, True, True),
+                ("faded", ["synth", "0.5", "sine", "100"] + fades, False, True),
+                ("quiet", ["synth", "0.5", "sine", "100", "vol", "0.05"], False, False),
             ]
-            for name, effects, jumps, clipped, audible in cases:
+            for name, effects, clipped, audible in cases:
                 samples = self.make(folder, name, *effects)
                 with self.subTest(case=name):
-                    self.assertEqual(jumps, loop_jump(samples) >= LOOP_JUMP_LIMIT)
                     self.assertEqual(clipped, peak(samples) >= FULL_SCALE)
                     self.assertEqual(audible, peak(samples) > AUDIBLE_PEAK)
 
+    def test_loop_seams(self):
+        # A soft sweep whose end does not meet its start, looped three times sample for sample
+        # the way the mixer plays a gapless track.
+        sweep = ["synth", "2", "sine", "110-330", "vol", "0.5"]
+        with tempfile.TemporaryDirectory() as folder:
+            cases = [
+                # name, effects, click, gap
+                ("cut", sweep, True, False),
+                ("eased", sweep + ["fade", "q", "0.005", "2", "0.005"], False, False),
+                ("gap", sweep + ["fade", "q", "0.05", "2", "0.05", "pad", "0", "0.1"], False, True),
+            ]
+            for name, effects, click, gap in cases:
+                track = self.make(folder, name, *effects)
+                played = array.array("h", [0] * 2048) + track * 3
+                with self.subTest(case=name):
+                    start, length = loop_period(played)
+                    # A track that opens on zero samples is found a frame or two late.
+                    self.assertLessEqual(1024, start)
+                    self.assertLess(start, 1024 + 8)
+                    self.assertEqual(length, len(track) // 2)
+                    self.assertEqual((click, gap), seam_faults(played, start + length))
+
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         sys.exit(__doc__)
-    MUSIC, RECIPES, MANAGER, SOX = sys.argv[1:5]
+    MUSIC, RECIPES, MANAGER, SOX, CAPTURE = sys.argv[1:6]
     unittest.main(argv=sys.argv[:1], verbosity=2)
