@@ -13,6 +13,8 @@ public:
 
 protected:
     BattleOutcomeLayer() = default;
-    /// Names the layer `name` and shows `title` ("Label_title") above the button.
-    bool initWithTitle(const std::string& name, const std::string& title);
+    /// Names the layer `name` and shows `title` ("Label_title") above the button, over the
+    /// full-screen picture `backdrop` (a 540 x 960 picture, shown at twice its size).
+    bool initWithTitle(const std::string& name, const std::string& title,
+                       const std::string& backdrop);
 };

@@ -12,7 +12,9 @@ class GameLoseScene : public BattleOutcomeLayer {
 public:
     static engine::Scene* createScene();
     static GameLoseScene* create();
-    bool init() override { return initWithTitle("GameLoseScene", "Defeat"); }
+    bool init() override {
+        return initWithTitle("GameLoseScene", "Defeat", "ui/bg_menu_crimson.png");
+    }
 
 protected:
     GameLoseScene() = default;

@@ -12,7 +12,7 @@ class GameWinScene : public BattleOutcomeLayer {
 public:
     static engine::Scene* createScene();
     static GameWinScene* create();
-    bool init() override { return initWithTitle("GameWinScene", "Victory"); }
+    bool init() override { return initWithTitle("GameWinScene", "Victory", "ui/bg_menu.png"); }
 
 protected:
     GameWinScene() = default;
