@@ -1,5 +1,6 @@
 """Dialogues before each level and the guide's talks: every file parses and every line carries
-the six keys as strings; every level has its dialogue and every guide step its talk."""
+the six keys as strings; every level has its dialogue and every guide step its talk; every
+speaker and mood a dialogue line names has its portrait."""
 
 import re
 
@@ -16,6 +17,25 @@ TALKS = ["level_xinshou01.json", "level_xinshou02.json", "level_xinshou03.json",
          "level_xinshou_itembuy_03.json", "level_xinshou_map_02.json",
          "level_xinshou_map_03.json", "level_xinshou_ui_01.json", "level_xinshou_ui_02.json",
          "level_xinshou_ui_backtomap_01.json", "level_xinshou_ui_lose.json"]
+
+
+PORTRAIT_FOLDER = "DuihuaNodeUIXLayer/"
+# Speaker names as the lines give them, and the picture names the dialogue screen takes.
+PORTRAIT_BASES = {"Yuki": "lucy", "Robin": "robin", "Alice": "alice", "Jones": "jones",
+                  "Sophie": "babala", "Edison": "xxxcaptain", "Herny": "jack", "Blues": "blues"}
+MOODS = {"1": "_normal", "2": "_happy", "3": "_angry", "4": "_sad"}
+
+
+def check_portrait(assets, name, index, line):
+    speaker, mood = line.get("name"), line.get("iconIndex")
+    if speaker not in PORTRAIT_BASES:
+        return ['%s: line %d speaker "%s" has no portrait' % (name, index, speaker)]
+    if mood not in MOODS:
+        return ['%s: line %d mood "%s" is not 1 to 4' % (name, index, mood)]
+    picture = PORTRAIT_FOLDER + PORTRAIT_BASES[speaker] + MOODS[mood] + ".png"
+    if not assets.exists(picture):
+        return ["%s: line %d portrait %s missing" % (name, index, picture)]
+    return []
 
 
 def dialogue_names():
@@ -37,6 +57,8 @@ def check_lines(assets, name):
         for key in LINE_KEYS:
             if not isinstance(line.get(key), str):
                 faults.append('%s: line %d has no string "%s"' % (name, index, key))
+        if name.startswith(DIALOGUE_FOLDER):
+            faults += check_portrait(assets, name, index, line)
     return faults
 
 

@@ -110,6 +110,10 @@ def drop_key(name, line, key):
     return lambda folder: edit_json(folder, name, lambda doc: doc[line - 1].pop(key))
 
 
+def set_key(name, line, key, value):
+    return lambda folder: edit_json(folder, name, lambda doc: doc[line - 1].update({key: value}))
+
+
 def add_sheet(folder):
     write(os.path.join(folder, "effect/sheet.plist"), """<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
@@ -185,6 +189,15 @@ CASES = [
      REAL, ["effect/levelNotice_plane/story/zhixianlevel_03_bef.json: missing"]),
     ("a talk file is deleted", remove("level_xinshou_ui_lose.json"), REAL,
      ["level_xinshou_ui_lose.json: missing"]),
+    ("a portrait is deleted", remove("DuihuaNodeUIXLayer/blues_angry.png"), REAL,
+     ["effect/levelNotice_plane/story/level_20_bef.json: line 2 portrait "
+      "DuihuaNodeUIXLayer/blues_angry.png missing"]),
+    ("a speaker has no portrait",
+     set_key("effect/levelNotice_plane/story/level_20_bef.json", 2, "name", "Zed"), REAL,
+     ['effect/levelNotice_plane/story/level_20_bef.json: line 2 speaker "Zed" has no portrait']),
+    ("a mood is out of range",
+     set_key("effect/levelNotice_plane/story/level_20_bef.json", 2, "iconIndex", "5"), REAL,
+     ['effect/levelNotice_plane/story/level_20_bef.json: line 2 mood "5" is not 1 to 4']),
 ]
 
 
