@@ -14,8 +14,8 @@
 #include "scene/SpriteFrameCache.h"
 #include "scene/Texture2D.h"
 #include "scene/TextureCache.h"
-#include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/ShippedAssetsFixture.h"
 #include "ui/ActionManagerEx.h"
 #include "ui/Button.h"
 #include "ui/GUIReader.h"
@@ -114,29 +114,16 @@ std::vector<ModelCase> modelCases() {
     return cases;
 }
 
-class BattleAssets : public EngineFixture {
+class BattleAssets : public ShippedAssetsFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        FileUtils::getInstance()->setSearchPaths({VANTOR_TEST_ASSETS});
-        scene = runScene();
-    }
     void TearDown() override {
         // The loaders log every missing or broken part by file name: the assets stay silent.
         for (const std::string& line : logs.lines) {
             ADD_FAILURE() << line;
         }
-        ui::ActionManagerEx::destroyInstance();
-        ui::GUIReader::destroyInstance();
-        ArmatureDataManager::destroyInstance();
-        SpriteFrameCache::destroyInstance();
-        TextureCache::destroyInstance();
-        ModelReader::clearCache();
-        EngineFixture::TearDown();
-        FileUtils::destroyInstance();
+        ShippedAssetsFixture::TearDown();
     }
 
-    Scene* scene = nullptr;
     testsupport::LogCapture logs;
 };
 

@@ -2,8 +2,8 @@
 // animations plays to its end, without a single complaint from the reader or the player.
 #include "LayoutPreview.h"
 
-#include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/ShippedAssetsFixture.h"
 
 #include "core/Director.h"
 #include "core/FileUtils.h"
@@ -92,21 +92,11 @@ void collectOverflows(const std::string& file, Node* node, std::vector<std::stri
     }
 }
 
-class LayoutPreviewTest : public EngineFixture {
+class LayoutPreviewTest : public ShippedAssetsFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        FileUtils::getInstance()->addSearchPath(VANTOR_TEST_ASSETS, true);
-        // The texture cache and the animation registry outlive a scene on purpose.
-        checkLeaks = false;
-    }
     static void show(Scene* scene) {
         Director::getInstance()->replaceScene(scene);
         stepFrames(1);
-    }
-    void TearDown() override {
-        ui::ActionManagerEx::destroyInstance();
-        EngineFixture::TearDown();
     }
 };
 

@@ -9,8 +9,8 @@
 #include "scene/Scene.h"
 #include "scene/SpriteFrameCache.h"
 #include "scene/TextureCache.h"
-#include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/ShippedAssetsFixture.h"
 #include "ui/ActionManagerEx.h"
 #include "ui/Button.h"
 #include "ui/GUIReader.h"
@@ -142,33 +142,7 @@ void collectTexts(Node* node, std::vector<ui::Text*>& out) {
     }
 }
 
-class BayShopAssets : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        FileUtils::getInstance()->setSearchPaths({VANTOR_TEST_ASSETS});
-        scene = runScene();
-    }
-    void TearDown() override {
-        ui::ActionManagerEx::destroyInstance();
-        ui::GUIReader::destroyInstance();
-        ArmatureDataManager::destroyInstance();
-        SpriteFrameCache::destroyInstance();
-        TextureCache::destroyInstance();
-        EngineFixture::TearDown();
-        FileUtils::destroyInstance();
-    }
-    ui::Widget* load(const char* file, Vec2 at = Vec2(0, 0)) {
-        ui::Widget* root = ui::GUIReader::getInstance()->widgetFromJsonFile(file);
-        if (root) {
-            root->setPosition(at);
-            scene->addChild(root);
-        }
-        return root;
-    }
-
-    Scene* scene = nullptr;
-};
+class BayShopAssets : public ShippedAssetsFixture {};
 
 TEST_F(BayShopAssets, EveryLookedUpWidgetIsThereWithItsKindAndTag) {
     testsupport::LogCapture logs;

@@ -10,8 +10,8 @@
 #include "scene/SpriteFrameCache.h"
 #include "scene/Texture2D.h"
 #include "scene/TextureCache.h"
-#include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/ShippedAssetsFixture.h"
 #include "ui/ActionManagerEx.h"
 #include "ui/GUIReader.h"
 #include "ui/Helper.h"
@@ -33,29 +33,8 @@ namespace {
 const char* const kDialogue = "DuihuaNodeUIXLayer/DuihuaNodeUIXLayer.json";
 const char* const kTalk = "XinShouUIXLayer/XinShouUIXLayer.json";
 
-class StoryAssets : public EngineFixture {
+class StoryAssets : public ShippedAssetsFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        FileUtils::getInstance()->setSearchPaths({VANTOR_TEST_ASSETS});
-        scene = runScene();
-    }
-    void TearDown() override {
-        ui::ActionManagerEx::destroyInstance();
-        ui::GUIReader::destroyInstance();
-        ArmatureDataManager::destroyInstance();
-        SpriteFrameCache::destroyInstance();
-        TextureCache::destroyInstance();
-        EngineFixture::TearDown();
-        FileUtils::destroyInstance();
-    }
-    ui::Widget* load(const char* file) {
-        ui::Widget* root = ui::GUIReader::getInstance()->widgetFromJsonFile(file);
-        if (root) {
-            scene->addChild(root);
-        }
-        return root;
-    }
     // Plays `animation` of `file` and steps until it ends; false when it is missing, loops
     // or is still running after `seconds`.
     static bool playToEnd(const char* file, const std::string& animation, float seconds) {
@@ -71,8 +50,6 @@ protected:
         stepFrames(1);
         return completions == 1;
     }
-
-    Scene* scene = nullptr;
 };
 
 ui::Text* text(ui::Widget* root, const std::string& name) {
