@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,7 @@ protected:
 
 TempDir* LevelOpening::seeded = nullptr;
 
-/// What came nearest the hero this frame, for the failure message.
+/// How near enemy bodies and bullets are to the hero (a boss's body is 30 points wider).
 struct Nearest {
     float body = 1e9f;
     float bullet = 1e9f;
