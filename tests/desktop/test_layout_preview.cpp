@@ -10,14 +10,19 @@
 #include "scene/Label.h"
 #include "scene/Scene.h"
 #include "scene/Texture2D.h"
+#include "scene/TextureCache.h"
 #include "ui/ActionManagerEx.h"
 #include "ui/Button.h"
 #include "ui/GUIReader.h"
+#include "ui/Helper.h"
+#include "ui/ImageView.h"
+#include "ui/ScrollView.h"
 #include "ui/Text.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -92,6 +97,77 @@ void collectOverflows(const std::string& file, Node* node, std::vector<std::stri
     }
 }
 
+// Where a node's box lands on the screen (design points).
+Rect screenBox(const Node* node) {
+    const Size& size = node->getContentSize();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vec2& corner :
+         {Vec2(0, 0), Vec2(size.width, 0), Vec2(0, size.height), Vec2(size.width, size.height)}) {
+        const Vec2 p = node->convertToWorldSpace(corner);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool inside(const Rect& box, const Rect& area) {
+    constexpr float slack = 0.5f;
+    return box.getMinX() >= area.getMinX() - slack && box.getMaxX() <= area.getMaxX() + slack &&
+           box.getMinY() >= area.getMinY() - slack && box.getMaxY() <= area.getMaxY() + slack;
+}
+
+// The window panels ("ui/panel_*.png") draw a bracket in each corner, up to this far in.
+constexpr float kPanelBracketReach = 86;
+
+const ui::ImageView* panelAround(const Node* node) {
+    for (const Node* up = node->getParent(); up; up = up->getParent()) {
+        auto* image = dynamic_cast<const ui::ImageView*>(up);
+        if (image && image->getTextureFile().rfind("ui/panel_", 0) == 0) {
+            return image;
+        }
+    }
+    return nullptr;
+}
+
+// What a scroll view shows: in a list that does not scroll, a row cut by the view's edge; in any
+// list, a view that runs into the corner brackets of its window (its rows would be cut there).
+void collectCutRows(const std::string& file, Node* node, std::vector<std::string>& out) {
+    if (auto* view = dynamic_cast<ui::ScrollView*>(node)) {
+        const Rect shown = screenBox(view);
+        const Size& inner = view->getInnerContainerSize();
+        const bool scrolls = inner.width > view->getContentSize().width + 0.5f ||
+                             inner.height > view->getContentSize().height + 0.5f;
+        for (Node* row : view->getInnerContainer()->getChildren()) {
+            if (scrolls) {
+                break; // a list that scrolls may show a part of its next row
+            }
+            if (!inside(screenBox(row), shown)) {
+                out.push_back(file + " " + row->getName() + ": cut by " + view->getName());
+            }
+        }
+        if (const ui::ImageView* panel = panelAround(view)) {
+            const Rect frame = screenBox(panel);
+            const float reachX =
+                kPanelBracketReach * frame.size.width / panel->getContentSize().width;
+            const float reachY =
+                kPanelBracketReach * frame.size.height / panel->getContentSize().height;
+            const bool nearSide = shown.getMinX() < frame.getMinX() + reachX ||
+                                  shown.getMaxX() > frame.getMaxX() - reachX;
+            const bool nearEnd = shown.getMinY() < frame.getMinY() + reachY ||
+                                 shown.getMaxY() > frame.getMaxY() - reachY;
+            if (nearSide && nearEnd) {
+                out.push_back(file + " " + view->getName() + ": runs into a corner of " +
+                              panel->getName());
+            }
+        }
+    }
+    for (Node* child : node->getChildren()) {
+        collectCutRows(file, child, out);
+    }
+}
+
 class LayoutPreviewTest : public ShippedAssetsFixture {
 protected:
     static void show(Scene* scene) {
@@ -148,6 +224,73 @@ TEST_F(LayoutPreviewTest, TextsAndButtonTitlesFitTheirBoxes) {
         listed += "\n  " + line;
     }
     EXPECT_TRUE(overflows.empty()) << "texts larger than their boxes:" << listed;
+}
+
+TEST_F(LayoutPreviewTest, ListsShowTheirRowsWholeAndKeepOffTheirWindowsCorners) {
+    std::vector<std::string> cut;
+    for (const ShippedLayout& layout : shippedLayouts()) {
+        std::string error;
+        Scene* scene = layoutpreview::createScene(layout.file, "", error);
+        ASSERT_NE(scene, nullptr) << layout.file << ": " << error;
+        show(scene);
+        collectCutRows(layout.file, scene, cut);
+    }
+    std::string listed;
+    for (const std::string& line : cut) {
+        listed += "\n  " + line;
+    }
+    EXPECT_TRUE(cut.empty()) << "rows cut by their view or a window's corner:" << listed;
+}
+
+TEST_F(LayoutPreviewTest, ACutRowAndACorneredViewAreReported) {
+    // A window with a list that does not scroll: its second row hangs 20 points below the view,
+    // and the view starts 50 points in, on the panel's lower corner brackets.
+    const char* cornered = R"({"root": {"type": "Layout", "size": [1080, 1920], "children": [
+        {"type": "ImageView", "name": "Image_window", "picture": "ui/panel_m.png",
+         "position": [540, 960], "children": [
+          {"type": "ScrollView", "name": "ScrollView_list", "position": [50, 50],
+           "anchor": [0, 0], "size": [800, 400], "innerSize": [800, 400], "children": [
+            {"type": "Layout", "name": "Panel_row1", "size": [800, 150], "position": [0, 250]},
+            {"type": "Layout", "name": "Panel_row2", "size": [800, 150], "position": [0, -20]}
+          ]}]}]}})";
+    testsupport::LogCapture log;
+    ui::Widget* root = ui::GUIReader::getInstance()->widgetFromJsonString(cornered, "cornered");
+    ASSERT_NE(root, nullptr);
+    root->retain();
+    std::vector<std::string> cut;
+    collectCutRows("cornered", root, cut);
+    root->release();
+    EXPECT_EQ(cut, (std::vector<std::string>{
+                       "cornered Panel_row2: cut by ScrollView_list",
+                       "cornered ScrollView_list: runs into a corner of Image_window"}));
+}
+
+// The loading screen's logo: its word is drawn inside the picture, clear of the picture's
+// sides, and the picture lies on the screen.
+TEST_F(LayoutPreviewTest, TheLoadingLogoIsShownWhole) {
+    std::string error;
+    Scene* scene = layoutpreview::createScene("ShanPingUIXLayer/ShanPingUIXLayer.json", "", error);
+    ASSERT_NE(scene, nullptr) << error;
+    show(scene);
+    auto* logo = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(scene, "Image_logo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(inside(screenBox(logo), Rect(0, 0, 1080, 1920)));
+    Texture2D* picture = TextureCache::getInstance()->addImage(logo->getTextureFile());
+    ASSERT_NE(picture, nullptr);
+    const std::vector<uint8_t>& rgba = picture->getPixels();
+    const int wide = picture->getPixelsWide();
+    int left = wide, right = -1;
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] > 8) {
+            const int x = static_cast<int>((i / 4) % static_cast<std::size_t>(wide));
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    ASSERT_GE(right, left) << "the logo draws nothing";
+    // A word that does not fit its picture runs into both sides and is cut there.
+    EXPECT_GE(left, 8) << "the word touches the picture's left side";
+    EXPECT_LE(right, wide - 1 - 8) << "the word touches the picture's right side";
 }
 
 TEST_F(LayoutPreviewTest, ACrammedBoxIsReported) {

@@ -14,6 +14,7 @@ sys.dont_write_bytecode = True  # no caches in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import levels  # noqa: E402
+import opening  # noqa: E402
 import tables  # noqa: E402
 
 
@@ -27,6 +28,19 @@ def documents(curve):
         out["hero_add_%s.json" % track] = tables.medal_table(curve["medals"][track])
     out.update(levels.build_all(curve))
     return out
+
+
+def opening_faults(docs):
+    """A line per built level whose opening still reaches the hero (opening.py)."""
+    moves, shots = levels.opening_tables()
+    faults = []
+    for name, tiled in sorted(docs.items()):
+        if "wav" not in name:
+            continue
+        for obj, when, what in opening.intrusions(tiled.document(), moves, shots):
+            faults.append("build_levels: %s object %d: a %s reaches the hero at %.2f s, before "
+                          "%.2f s\n" % (name, obj["id"], what, when, opening.CLEAR_UNTIL))
+    return faults
 
 
 def write_if_changed(path, text):
@@ -50,8 +64,13 @@ def main(argv):
     except (OSError, ValueError) as error:
         sys.stderr.write("build_levels: cannot read %s: %s\n" % (argv[1], error))
         return 1
+    docs = documents(curve)
+    faults = opening_faults(docs)
+    if faults:
+        sys.stderr.write("".join(faults))
+        return 1
     os.makedirs(argv[2], exist_ok=True)
-    for name, tiled in sorted(documents(curve).items()):
+    for name, tiled in sorted(docs.items()):
         write_if_changed(os.path.join(argv[2], name), tiled.text())
     return 0
 

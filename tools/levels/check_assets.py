@@ -10,6 +10,10 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import opening  # noqa: E402
+
 MAIN_LEVELS = 60
 SIDE_LEVELS = 4
 TABLES = ["wavhero.json", "hero_add_a.json", "hero_add_b.json", "hero_add_c.json",
@@ -207,6 +211,13 @@ def check_level(name, doc, moves, durations):
     return faults
 
 
+def check_opening(name, doc, moves, shots):
+    """Nothing reaches the hero while it flies in and in its first seconds of control."""
+    return ["%s object %s: a %s reaches the hero's strip at %.2f s, before %.2f s (the opening "
+            "must stay clear)" % (name, obj.get("id"), what, when, opening.CLEAR_UNTIL)
+            for obj, when, what in opening.intrusions(doc, moves, shots)]
+
+
 def _load(folder, name, faults):
     try:
         with open(os.path.join(folder, name), encoding="utf-8") as f:
@@ -246,9 +257,12 @@ def check_folder(folder):
     faults += check_patterns("bullettype.json", docs["bullettype.json"])
     moves = len(docs["action.json"]["layers"])
     durations = pattern_durations(docs["bullettype.json"])
+    paths = opening.movements(docs["action.json"])
+    shots = opening.patterns(docs["bullettype.json"])
     for name in level_names():
         if name in docs:
             faults += check_level(name, docs[name], moves, durations)
+            faults += check_opening(name, docs[name], paths, shots)
     return faults
 
 

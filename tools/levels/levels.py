@@ -2,16 +2,21 @@
 
 A level is a list of wave layers. Layer name 1: an enemy wave; 2: the boss wave that closes the
 level. A placement's x runs 0 … 128 across the screen; its y is when it comes in (it spawns once
-the wave has scrolled 5 * y points, i.e. y frames at the normal scroll speed).
+the wave has scrolled 5 * y points, i.e. y frames at the normal scroll speed). The first wave
+comes late enough that nothing reaches the hero while it flies in and first gets control
+(opening.py).
 """
 
+import json
 import random
 
+import opening
 import tables
 from tiled import TiledMap
 
 SCREEN_LEFT, SCREEN_RIGHT = 12, 116  # keeps the enemy's model inside the 0 … 128 width
 WAVE_GAP = 40  # frames between consecutive placements of one formation
+OPENING_STEP = 10  # the first wave's delay is rounded up to this many frames
 
 
 def _geo(pair, t):
@@ -133,14 +138,36 @@ def _spread(total, waves):
     return counts
 
 
-def build_level(curve, rng, level, scale=1.0, extra_waves=0, boss=None, pattern=None):
+def keep_opening_clear(layer, height, tables_used):
+    """Moves the whole first wave later until nothing of it reaches the hero while it flies in
+    and first gets control (opening.py); the formations keep their shape. The wave's new height."""
+    delay = opening.delay_needed(layer, *tables_used)
+    if delay:
+        delay = -(-delay // OPENING_STEP) * OPENING_STEP
+        for obj in layer["objects"]:
+            obj["y"] += delay
+    return height + delay
+
+
+def opening_tables():
+    """The movement paths and bullet patterns as the built tables hold them, for opening.py."""
+    return (opening.movements(json.loads(tables.action_table().text())),
+            opening.patterns(json.loads(tables.bullet_table().text())))
+
+
+def build_level(curve, rng, level, scale=1.0, extra_waves=0, boss=None, pattern=None,
+                tables_used=None):
     numbers = level_numbers(curve, level)
     chapter = curve["chapters"][numbers["chapter"]]
     tiled = TiledMap(width=128)
     waves = numbers["waves"] + extra_waves
     height = 0
     for wave, missiles in enumerate(_spread(numbers["missiles"], waves)):
-        height = max(height, _enemy_wave(tiled, rng, chapter, numbers, scale, missiles))
+        wave_height = _enemy_wave(tiled, rng, chapter, numbers, scale, missiles)
+        if wave == 0:
+            wave_height = keep_opening_clear(tiled.layers[0], wave_height,
+                                              tables_used or opening_tables())
+        height = max(height, wave_height)
     finale = chapter["finale"]
     if boss is not None:
         _boss_wave(tiled, rng, chapter, numbers, scale, boss,
@@ -159,12 +186,13 @@ def build_level(curve, rng, level, scale=1.0, extra_waves=0, boss=None, pattern=
 def build_all(curve):
     """{file name: TiledMap} for every main and side level, from the curve's fixed seed."""
     rng = random.Random(curve["seed"])
+    tables_used = opening_tables()
     out = {}
     total = curve["levels_per_chapter"] * len(curve["chapters"])
     for level in range(1, total + 1):
-        out["wav%02d.json" % level] = build_level(curve, rng, level)
+        out["wav%02d.json" % level] = build_level(curve, rng, level, tables_used=tables_used)
     for n, side in enumerate(curve["side_levels"], start=1):
         out["zhixianwav%02d.json" % n] = build_level(
             curve, rng, side["like_level"], side["scale"], side["extra_waves"], side["boss"],
-            side["pattern"])
+            side["pattern"], tables_used)
     return out

@@ -146,6 +146,8 @@ BREAKS = [
     ("wav09.json", lambda d: _first_placement(d)["properties"].update(enemyColor="7"),
      "enemyColor"),
     ("wav11.json", lambda d: d["layers"][0].update(name="3"), "first layer"),
+    ("wav14.json", lambda d: [o.update(y=o["y"] - 200) for o in d["layers"][0]["objects"]],
+     "opening"),
     ("wav12.json", lambda d: _first_placement(d).update(id=_boss(d)["id"]), "object id"),
     ("wav12.json", lambda d: d.update(nextobjectid=1), "nextobjectid"),
     ("wav13.json", lambda d: d["layers"][1].update(visible=False), "hidden"),
@@ -196,8 +198,90 @@ class BrokenCopy(unittest.TestCase):
 
 
 
+import build_levels  # noqa: E402
 import economy  # noqa: E402
+import levels  # noqa: E402
+import opening  # noqa: E402
 from tiled import TiledMap  # noqa: E402
+
+
+class Opening(unittest.TestCase):
+    """Nothing reaches the hero's strip before opening.CLEAR_UNTIL (docs/levels.md)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.moves = opening.movements(load(ASSETS, "action.json"))
+        cls.shots = opening.patterns(load(ASSETS, "bullettype.json"))
+
+    def _level(self, waves):
+        """waves: per enemy wave a list of (x, y, enemyID, AIAction, BulletAction)."""
+        tiled = TiledMap(width=128)
+        for wave in waves:
+            layer = tiled.add_layer(1)
+            for x, y, enemy, move, bullet in wave:
+                tiled.add_point(layer, x, y, {"enemyID": enemy, "AIAction": move,
+                                              "BulletAction": bullet})
+        return tiled
+
+    def test_what_reaches_the_hero_in_the_opening(self):
+        dive, fast_dive, sweep, drift = 1, 2, 5, 17
+        single, ring = 1, 8
+        far_side = 120
+        # (case, waves, (what reaches first, its object id) or None); object ids count from 1
+        # over the whole level. BulletAction 0 names no pattern: that enemy does not fire.
+        cases = [
+            ("a shot straight down at once", [[(64, 0, 1, dive, single)]], ("bullet", 1)),
+            ("the same shot from the far side", [[(far_side, 0, 1, drift, single)]],
+             ("bullet", 1)),
+            ("a ring fired from the top", [[(20, 100, 1, drift, ring)]], ("bullet", 1)),
+            ("a fast dive whose shot comes too late", [[(64, 280, 1, fast_dive, single)]], None),
+            ("a sweep that comes in after the first seconds", [[(10, 300, 1, sweep, ring)]], None),
+            ("a missile in the first wave", [[(64, 200, 99, 1, 1)]], ("missile", 1)),
+            ("a wave that may follow a short first wave at once",
+             [[(64, 100, 1, drift, 0)], [(64, 0, 1, dive, single)]], ("bullet", 2)),
+            ("a later wave that cannot start in time",
+             [[(64, 270, 1, dive, single)], [(64, 0, 1, dive, single)]], None),
+        ]
+        for name, waves, expected in cases:
+            with self.subTest(name):
+                found = opening.intrusions(self._level(waves).document(), self.moves, self.shots)
+                first = (found[0][2], found[0][0]["id"]) if found else None
+                self.assertEqual(first, expected, found)
+                for _, when, _ in found:
+                    self.assertLess(when, opening.CLEAR_UNTIL)
+
+    def test_a_body_that_holds_its_fire_still_must_not_ram(self):
+        upward = [[(0.0, (0.0, 1.0))]]  # one shot up the screen
+        level = self._level([[(64, 200, 1, 2, 1)]]).document()
+        found = opening.intrusions(level, self.moves, upward)
+        self.assertEqual([what for _, _, what in found], ["body"])
+
+    def test_the_builder_moves_a_first_wave_late_enough_and_keeps_its_shape(self):
+        level = self._level([[(64, 0, 1, 1, 1), (40, 40, 1, 1, 1), (90, 80, 1, 1, 1)]])
+        layer = level.layers[0]
+        height = levels.keep_opening_clear(layer, 120, (self.moves, self.shots))
+        ys = [o["y"] for o in layer["objects"]]
+        self.assertEqual([y - ys[0] for y in ys], [0, 40, 80])
+        self.assertEqual(ys[0] % levels.OPENING_STEP, 0)
+        self.assertEqual(height, 120 + ys[0])
+        self.assertEqual(opening.intrusions(level.document(), self.moves, self.shots), [])
+        # One step sooner would break the rule: the delay is the least that keeps it.
+        for obj in layer["objects"]:
+            obj["y"] -= levels.OPENING_STEP
+        self.assertNotEqual(opening.intrusions(level.document(), self.moves, self.shots), [])
+
+    def test_the_builder_refuses_a_level_it_cannot_keep_clear(self):
+        broken = self._level([[(64, 270, 1, 1, 1)], [(64, 0, 99, 1, 1)]])
+        faults = build_levels.opening_faults({"wav07.json": broken, "action.json": TiledMap()})
+        self.assertEqual(len(faults), 1)
+        self.assertIn("wav07.json object 2: a missile", faults[0])
+
+    def test_built_openings_start_within_the_first_seconds(self):
+        # Clear, not empty: every level's first formation comes in by the end of the opening.
+        for name in check_assets.level_names():
+            first = min(o["y"] for o in load(ASSETS, name)["layers"][0]["objects"])
+            self.assertLess((first + 1) / opening.FPS, opening.CLEAR_UNTIL, name)
+
 
 
 class Economy(unittest.TestCase):
