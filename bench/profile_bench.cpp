@@ -1,6 +1,7 @@
 // Profile reads and writes against the bare SQLite statements they stand on, on one data base
 // file holding a freshly reset profile. The profile reads the store at every access, so its
-// reads should stay within 1.5 times a bare prepared-statement read.
+// reads should stay within 1.5 times a bare prepared-statement read. The reset of a first
+// launch is one transaction: about as dear as a few single writes, not 190 of them.
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 #include "storage/LocalStorage.h"
@@ -151,6 +152,16 @@ void BM_ProfileAddCoin(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ProfileAddCoin)->UseRealTime();
+
+void BM_ProfileReset(benchmark::State& state) {
+    dataBase();
+    LevelManager* profile = LevelManager::sharedLevelManager();
+    for (auto _ : state) {
+        profile->gameReSet();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ProfileReset)->UseRealTime();
 
 void BM_BareWrite(benchmark::State& state) {
     dataBase();

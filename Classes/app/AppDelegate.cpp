@@ -38,6 +38,13 @@ AppDelegate::~AppDelegate() {
 bool AppDelegate::applicationDidFinishLaunching() {
     _report = StartupReport();
 
+    // One game per writable folder: a second one would share the data base with the first
+    // and each would overwrite what the other saved. It leaves before anything runs.
+    const std::string folder = FileUtils::getInstance()->getWritablePath();
+    if (!lockWritableFolder(folder)) {
+        return false;
+    }
+
     // 1. One clock feeds the random generator, so a fixed clock replays a run exactly.
     random::seed(static_cast<long>(Clock::nowSeconds()));
 
@@ -66,9 +73,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     sound->setMusicSwitch(musicEnabled);
     sound->setEffectsSwitch(musicEnabled);
 
-    // 8-9. The player's data base: seeded once, never overwritten, then opened.
-    std::string path = FileUtils::getInstance()->getWritablePath() + kDataBaseName;
+    // 8-9. The player's data base: seeded once, never overwritten, then opened. The folder's
+    // path is absolute, so the check, the copy and the open all mean the same file.
+    std::string path = folder + kDataBaseName;
     _report.dataBasePath = path;
+    // A seed copy killed half-way leaves its temporary file; the lock says no one writes now.
+    FileUtils::getInstance()->removeLeftoverTemporaries(path);
     seedDataBase(path);
     localStorageInit(path);
 
@@ -76,17 +86,54 @@ bool AppDelegate::applicationDidFinishLaunching() {
     LevelManager* profile = LevelManager::sharedLevelManager();
     profile->showHitCircles = false;
 
-    // 11-12. First-run preset, then the full reset while "resetFlag" is not "false".
-    DataConfigManager* store = DataConfigManager::sharedDataConfigManager();
-    if (store->loadDataFromSql("preSetFlag") != "false") {
-        profile->preLoadSql();
-        _report.presetRan = true;
-    }
-    if (store->loadDataFromSql("resetFlag") != "false") {
-        profile->gameReSet();
-        _report.resetRan = true;
+    // 11-12. First-run preset, then the full reset while "resetFlag" is not "false"; both in
+    // one transaction, so a first launch killed at any moment leaves the seed or all of it.
+    const bool preset = stepPending("preSetFlag");
+    const bool reset = stepPending("resetFlag");
+    if (preset || reset) {
+        DataConfigManager::Transaction saving;
+        if (preset) {
+            profile->preLoadSql();
+            _report.presetRan = true;
+        }
+        if (reset) {
+            profile->gameReSet();
+            _report.resetRan = true;
+        }
     }
     return true;
+}
+
+bool AppDelegate::lockWritableFolder(const std::string& folder) {
+    switch (_folderLock.acquire(folder + kLockFileName)) {
+    case FileLock::Result::Held:
+        return true;
+    case FileLock::Result::Taken:
+        log("AppDelegate: another game is running on %s; this one does not start", folder.c_str());
+        _report.folderInUse = true;
+        return false;
+    case FileLock::Result::Unusable:
+        // A folder where no lock file can be made cannot hold saves either; the store says so.
+        log("AppDelegate: %s cannot be locked; going on without the lock", folder.c_str());
+        return true;
+    }
+    return true;
+}
+
+// A flag that reads anything but "false", or is absent, asks for its step. A read that failed
+// (a busy or broken data base) says nothing about the flag: running the step on it would
+// reset a profile that may be whole.
+bool AppDelegate::stepPending(const char* flag) {
+    std::string value;
+    LocalStorageRead read =
+        DataConfigManager::sharedDataConfigManager()->loadDataFromSql(flag, value);
+    if (read == LocalStorageRead::Failed) {
+        log("AppDelegate: \"%s\" could not be read; its step waits for a start that can read it",
+            flag);
+        _report.flagUnread = true;
+        return false;
+    }
+    return value != "false";
 }
 
 void AppDelegate::seedDataBase(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileLock.h"
 #include "platform/Application.h"
 
 #include <cstddef>
@@ -17,6 +18,8 @@ struct StartupReport {
     bool copyFailed = false;  // the copy was tried and failed
     bool presetRan = false;   // first-run preset
     bool resetRan = false;    // full profile reset
+    bool flagUnread = false;  // "preSetFlag" or "resetFlag" could not be read: its step waits
+    bool folderInUse = false; // another game holds the writable folder: this one did not start
     std::string dataBasePath; // where the store was opened
 };
 
@@ -35,8 +38,13 @@ public:
 
     /// Name of the player's data base, in the assets (the seed) and in the writable directory.
     static constexpr const char* kDataBaseName = "vantor.db3";
+    /// The lock file that keeps a second game off the same writable directory.
+    static constexpr const char* kLockFileName = "vantor.lock";
 
 private:
+    bool lockWritableFolder(const std::string& folder);
     void seedDataBase(const std::string& path);
+    bool stepPending(const char* flag);
     StartupReport _report;
+    engine::FileLock _folderLock; // held for the life of the game
 };

@@ -19,6 +19,7 @@
 #include "skills/SkillKeys.h"
 #include "skills/ZhanShengLayer.h"
 #include "sound/SoundManager.h"
+#include "storage/DataConfigManager.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 
@@ -70,6 +71,7 @@ template <class Button> SkillButtonBase* makeSkill() {
 
 /// Takes one of stored kind `kind` (never below 0) and counts the use.
 void spendStored(int kind, int battleUse, int profileUse) {
+    DataConfigManager::Transaction saving; // the stock and its counter move together
     LevelManager* lm = LevelManager::sharedLevelManager();
     lm->gConfig_minWuPinItems(1, kind);
     ++lm->itemUses[battleUse];
@@ -273,6 +275,7 @@ void GameLayer::Items_cost_ChongCi(Ref*) {
         refuse();
         return;
     }
+    DataConfigManager::Transaction saving; // the dash spent and the bomb it gives
     SoundManager::sharedSoundManager()->effect_click_play();
     Effect_ChongCi* dash = Effect_ChongCi::create(chongCiTime);
     dash->target = _player;
@@ -303,6 +306,7 @@ void GameLayer::Items_cost_ZhanSheng(Ref* sender) {
         refuse();
         return;
     }
+    DataConfigManager::Transaction saving; // the three grants and the three spends
     LevelManager* lm = LevelManager::sharedLevelManager();
     // One of each granted, then spent by the skills themselves, each with its own checks.
     showCounter(_labelJiHuoMax, ++points_jihuo_max);

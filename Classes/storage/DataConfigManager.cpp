@@ -31,6 +31,26 @@ std::string DataConfigManager::loadDataFromSql(const std::string& key) {
     return localStorageGetItem(key);
 }
 
+LocalStorageRead DataConfigManager::loadDataFromSql(const std::string& key, std::string& value) {
+    return localStorageReadItem(key, value);
+}
+
+DataConfigManager::Transaction::Transaction() {
+    localStorageBeginTransaction();
+}
+
+DataConfigManager::Transaction::~Transaction() {
+    commit();
+}
+
+bool DataConfigManager::Transaction::commit() {
+    if (!_open) {
+        return false;
+    }
+    _open = false;
+    return localStorageEndTransaction();
+}
+
 std::string DataConfigManager::convertToString(double number) {
     std::ostringstream stream;
     // The classic locale keeps "0.5" on devices whose global locale writes "0,5".

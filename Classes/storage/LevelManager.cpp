@@ -163,6 +163,8 @@ void LevelManager::preLoadSql() {
 }
 
 void LevelManager::gameReSet() {
+    // ~190 writes that make one new profile: a kill half-way must leave the old one whole.
+    DataConfigManager::Transaction saving;
     for (int n = 1; n <= kPlaneCount; ++n) {
         writeInt(whichHelperXingJi(n), n <= 5 ? n - 1 : n - 5);
         writeInt(whichHelperDengJi(n), n <= 5 ? 10 * n - 9 : 10 * n - 49);
@@ -175,9 +177,7 @@ void LevelManager::gameReSet() {
     for (int n = 1; n <= kItemCounters; ++n) {
         writeInt(whichHelperItemsBased(n), 10);
     }
-    for (int n = 1; n <= kLevelCount; ++n) {
-        setLevel_renwuList_info(n, "0", "0");
-    }
+    resetLevelList();
     gConfig_setCurrentLevel(1);
     gConfig_setComplateLevel(0);
     gConfig_setLevelType(0);
@@ -217,8 +217,25 @@ void LevelManager::gameReSet() {
     for (int i = 0; i < 3; ++i) {
         gConfig_setHujia_Lock(i, 0);
     }
-    // Last, so that a reset cut short is run again whole at the next start.
+    // Last, so that a reset whose transaction failed is run again whole at the next start.
     store()->savedataToSql("resetFlag", "false");
+    if (!saving.commit()) {
+        engine::log("LevelManager: the profile reset was not stored; it runs again next start");
+    }
+}
+
+void LevelManager::resetLevelList() {
+    std::vector<level_UIconfig> list = getLevel_renwuList_info();
+    // The list normally comes with the seed; without it (no seed, a list cut short) the levels
+    // past its end could never store their stars, so they get entries of their own here.
+    for (int n = static_cast<int>(list.size()) + 1; n <= kLevelCount; ++n) {
+        list.push_back(level_UIconfig{std::to_string(n), "0", "0"});
+    }
+    for (int n = 1; n <= kLevelCount; ++n) {
+        list[n - 1].Star = "0";
+        list[n - 1].Ispassed = "0";
+    }
+    store()->savedataToSql(kLevelListKey, writeLevelList(list));
 }
 
 // --- Level list ----------------------------------------------------------------------------

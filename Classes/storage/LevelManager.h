@@ -34,8 +34,10 @@ public:
 
     /// First-run preset: marks "preSetFlag" done and writes nothing else.
     void preLoadSql();
-    /// Writes every profile default (the values of a new player). "resetFlag" is marked done
-    /// last, so a reset cut short by the game being killed runs again at the next start.
+    /// Writes every profile default (the values of a new player) in one transaction: a reset
+    /// cut short by the game being killed leaves the old profile whole and runs again at the
+    /// next start. A level list missing from the store, or shorter than the 60 main levels,
+    /// is completed with entries "1" to "60".
     void gameReSet();
 
     // --- Keys chosen by index (the empty text for an index out of range) ---------------
@@ -253,6 +255,10 @@ public:
 
 private:
     LevelManager() = default;
+
+    /// The reset's part of the level list: Star and Ispassed of entries 1 to 60 cleared, in
+    /// one write.
+    void resetLevelList();
 
     // The stored-integer forms shared by every operation. An empty key reads 0 without
     // touching the store and refuses the write.

@@ -12,6 +12,9 @@ struct Store {
     sqlite3_stmt* readStmt = nullptr;
     sqlite3_stmt* writeStmt = nullptr;
     sqlite3_stmt* deleteStmt = nullptr;
+    // Open transaction levels, and whether a call failed since the outermost one began.
+    int depth = 0;
+    bool failed = false;
 };
 
 Store gStore;
@@ -27,6 +30,50 @@ bool bindText(sqlite3_stmt* statement, int index, const std::string& text) {
                              SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
+// A failed call inside a transaction dooms the whole of it.
+void noteFailure() {
+    if (gStore.depth > 0) {
+        gStore.failed = true;
+    }
+}
+
+// Writes are refused once the transaction they belong to cannot commit: with its BEGIN
+// failed they would otherwise commit one by one.
+bool writesRefused() {
+    return gStore.depth > 0 && gStore.failed;
+}
+
+// The table the game creates has "key" as its only primary-key column and a "value" column.
+// Another program's "data" table (no primary key, say) would take a new row at every write.
+bool isOurTable() {
+    sqlite3_stmt* info = nullptr;
+    if (prepare("PRAGMA table_info(data);", &info) != SQLITE_OK) {
+        sqlite3_finalize(info);
+        return false;
+    }
+    bool keyIsThePrimaryKey = false;
+    bool otherPrimaryKey = false;
+    bool hasValue = false;
+    while (sqlite3_step(info) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(info, 1);
+        std::string column = name ? reinterpret_cast<const char*>(name) : "";
+        bool primary = sqlite3_column_int(info, 5) > 0;
+        if (column == "key") {
+            keyIsThePrimaryKey = primary;
+        } else if (primary) {
+            otherPrimaryKey = true;
+        }
+        hasValue = hasValue || column == "value";
+    }
+    sqlite3_finalize(info);
+    return keyIsThePrimaryKey && !otherPrimaryKey && hasValue;
+}
+
+bool execute(const char* sql) {
+    return gStore.db != nullptr &&
+           sqlite3_exec(gStore.db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 } // namespace
 
 void localStorageInit(const std::string& fullpath) {
@@ -36,6 +83,9 @@ void localStorageInit(const std::string& fullpath) {
     const std::string path = fullpath.empty() ? ":memory:" : fullpath;
     // sqlite3_open hands back a connection even when it fails; it is closed by localStorageFree.
     int openResult = sqlite3_open(path.c_str(), &gStore.db);
+    // Another process (a second copy of the game, a backup) holding the file for a moment is
+    // waited for instead of failing every call of the session.
+    sqlite3_busy_timeout(gStore.db, kLocalStorageBusyMilliseconds);
 
     sqlite3_stmt* create = nullptr;
     int createResult =
@@ -44,8 +94,18 @@ void localStorageInit(const std::string& fullpath) {
         createResult = sqlite3_step(create);
     }
     sqlite3_finalize(create);
-    if (createResult != SQLITE_OK && createResult != SQLITE_DONE) {
+    bool created = createResult == SQLITE_OK || createResult == SQLITE_DONE;
+    if (!created) {
         engine::log("Error in CREATE TABLE");
+    }
+
+    if (openResult == SQLITE_OK && created && !isOurTable()) {
+        engine::log("The data table of %s is not the game's (no primary key on its key column); "
+                    "left as it is",
+                    path.c_str());
+        engine::log("Error initializing DB");
+        gStore.initialized = true;
+        return;
     }
 
     int readResult = prepare("SELECT value FROM data WHERE key=?;", &gStore.readStmt);
@@ -59,6 +119,10 @@ void localStorageInit(const std::string& fullpath) {
 }
 
 void localStorageSetItem(const std::string& key, const std::string& value) {
+    if (writesRefused()) {
+        engine::log("Error in localStorage.setItem()");
+        return;
+    }
     sqlite3_stmt* statement = gStore.writeStmt;
     bool ok = bindText(statement, 1, key) && bindText(statement, 2, value);
     if (ok) {
@@ -69,37 +133,50 @@ void localStorageSetItem(const std::string& key, const std::string& value) {
         ok = false;
     }
     if (!ok) {
+        noteFailure();
         engine::log("Error in localStorage.setItem()");
     }
 }
 
-std::string localStorageGetItem(const std::string& key) {
+LocalStorageRead localStorageReadItem(const std::string& key, std::string& value) {
     sqlite3_stmt* statement = gStore.readStmt;
-    std::string value;
+    value.clear();
+    LocalStorageRead result = LocalStorageRead::Failed;
     // Every read ends with a reset, so this one only guards against an interrupted read.
     sqlite3_reset(statement);
-    bool ok = bindText(statement, 1, key);
-    if (ok) {
-        int result = sqlite3_step(statement);
-        if (result == SQLITE_ROW) {
+    if (bindText(statement, 1, key)) {
+        int step = sqlite3_step(statement);
+        if (step == SQLITE_ROW) {
             const unsigned char* text = sqlite3_column_text(statement, 0);
             if (text != nullptr) {
                 value.assign(reinterpret_cast<const char*>(text),
                              static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
             }
-        } else if (result != SQLITE_DONE) {
-            ok = false;
+            result = LocalStorageRead::Found;
+        } else if (step == SQLITE_DONE) {
+            result = LocalStorageRead::Absent;
         }
         // Ending the statement here drops its read lock at once instead of at the next read.
         sqlite3_reset(statement);
     }
-    if (!ok) {
+    if (result == LocalStorageRead::Failed) {
+        noteFailure();
         engine::log("Error in localStorage.getItem()");
     }
+    return result;
+}
+
+std::string localStorageGetItem(const std::string& key) {
+    std::string value;
+    localStorageReadItem(key, value);
     return value;
 }
 
 void localStorageRemoveItem(const std::string& key) {
+    if (writesRefused()) {
+        engine::log("Error in localStorage.removeItem()");
+        return;
+    }
     sqlite3_stmt* statement = gStore.deleteStmt;
     bool ok = bindText(statement, 1, key);
     if (ok) {
@@ -109,17 +186,60 @@ void localStorageRemoveItem(const std::string& key) {
         ok = false;
     }
     if (!ok) {
+        noteFailure();
         engine::log("Error in localStorage.removeItem()");
     }
+}
+
+void localStorageBeginTransaction() {
+    if (gStore.depth++ > 0) {
+        return;
+    }
+    gStore.failed = false;
+    // IMMEDIATE takes the write lock now (waiting as long as any call does), so no write
+    // inside can find the file taken half-way through.
+    if (gStore.writeStmt == nullptr || !execute("BEGIN IMMEDIATE;")) {
+        gStore.failed = true;
+        engine::log("Error in localStorage.beginTransaction()");
+    }
+}
+
+bool localStorageEndTransaction() {
+    if (gStore.depth == 0) {
+        engine::log("localStorage: a transaction ended that was never begun");
+        return false;
+    }
+    if (--gStore.depth > 0) {
+        return !gStore.failed;
+    }
+    bool committed = !gStore.failed && execute("COMMIT;");
+    // SQLite itself ends a transaction on some errors (a full disk); only an open one is
+    // rolled back here.
+    if (!committed && gStore.db != nullptr && !sqlite3_get_autocommit(gStore.db)) {
+        execute("ROLLBACK;");
+    }
+    if (!committed) {
+        engine::log("localStorage: a transaction failed; none of its changes were kept");
+    }
+    gStore.failed = false;
+    return committed;
+}
+
+int localStorageTransactionDepth() {
+    return gStore.depth;
 }
 
 void localStorageFree() {
     if (!gStore.initialized) {
         return;
     }
+    if (gStore.depth > 0) {
+        engine::log("localStorage: closed inside a transaction; its changes are dropped");
+    }
     sqlite3_finalize(gStore.readStmt);
     sqlite3_finalize(gStore.writeStmt);
     sqlite3_finalize(gStore.deleteStmt);
+    // Closing with a transaction open rolls it back.
     sqlite3_close(gStore.db);
     gStore = Store();
 }

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -178,8 +181,22 @@ std::string defaultWritablePath() {
         return std::string(xdg) + "/vantor/";
     }
     const char* home = std::getenv("HOME");
-    if (home && *home) {
+    if (!home || *home != '/') {
+        const passwd* user = getpwuid(getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    if (home && *home == '/') {
         return std::string(home) + "/.local/share/vantor/";
     }
-    return "./vantor-data/";
+    return "";
+}
+
+std::string absoluteFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    std::string folder = error ? path : absolute.lexically_normal().string();
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
 }

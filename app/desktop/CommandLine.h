@@ -46,5 +46,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
 /// The usage text printed by --help and after a bad argument.
 const char* commandLineUsage();
 
-/// The default writable folder: $XDG_DATA_HOME/vantor, else ~/.local/share/vantor.
+/// The default writable folder: $XDG_DATA_HOME/vantor, else $HOME/.local/share/vantor, else
+/// the same under the user's home folder from the password data base; only absolute folders
+/// count (a relative one would depend on where the game is started). Empty when none is
+/// found.
 std::string defaultWritablePath();
+
+/// `path` made absolute against the current folder, ending in "/": the folder a relative
+/// --writable names, fixed once at start.
+std::string absoluteFolder(const std::string& path);

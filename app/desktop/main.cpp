@@ -56,6 +56,10 @@ void printStartup(const StartupReport& report) {
     std::printf("\n");
     std::printf("vantor: first-run preset %s, profile reset %s\n",
                 report.presetRan ? "ran" : "not needed", report.resetRan ? "ran" : "not needed");
+    if (report.flagUnread) {
+        std::printf(
+            "vantor: a start-up flag could not be read; its step waits for the next start\n");
+    }
 }
 
 bool loadScript(const std::string& path, Script& script) {
@@ -239,7 +243,14 @@ int runWindow(Run& run, AppDelegate& app) {
 int play(Run& run, engine::HeadlessHost& host, AppDelegate& app, SDL_Window* window) {
     const CommandLine& args = run.args;
     if (!host.launch()) {
-        std::fprintf(stderr, "vantor: start-up failed\n");
+        if (app.getStartupReport().folderInUse) {
+            std::fprintf(stderr,
+                         "vantor: another game is running on %s; only one at a time can keep "
+                         "its saves there\n",
+                         host.config().writablePath.c_str());
+        } else {
+            std::fprintf(stderr, "vantor: start-up failed\n");
+        }
         return EXIT_FAILED;
     }
     printStartup(app.getStartupReport());
@@ -345,9 +356,13 @@ int main(int argc, char** argv) {
 
     engine::HeadlessHost::Config config;
     config.writablePath = args.writablePath.empty() ? defaultWritablePath() : args.writablePath;
-    if (config.writablePath.back() != '/') {
-        config.writablePath += '/';
+    if (config.writablePath.empty()) {
+        std::fprintf(stderr, "vantor: no home folder to keep the player's data in; give "
+                             "--writable DIR\n");
+        return EXIT_USAGE;
     }
+    // Fixed once: every player file is then found under the same absolute folder.
+    config.writablePath = absoluteFolder(config.writablePath);
     config.assetPaths = {args.assetsPath.empty() ? std::string(VANTOR_DEFAULT_ASSETS)
                                                  : args.assetsPath};
     config.fixedClock = args.seed.has_value();

@@ -59,6 +59,11 @@ template <class Buffer> bool readWhole(const std::string& path, Buffer& out) {
     return ok;
 }
 
+// The name of writeDataToFile's temporary files for `path`, before mkstemp's six characters.
+std::string temporaryPrefix(const std::string& path) {
+    return "." + fs::path(path).filename().string() + ".";
+}
+
 // Makes the rename itself durable; failures only cost durability, not correctness.
 void syncDirectory(const std::string& directory) {
     int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
@@ -161,7 +166,7 @@ bool FileUtils::writeDataToFile(const void* data, std::size_t length,
     if (folder.empty()) {
         folder = ".";
     }
-    std::string temp = folder + "/." + fs::path(path).filename().string() + ".XXXXXX";
+    std::string temp = folder + "/" + temporaryPrefix(path) + "XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
@@ -214,8 +219,37 @@ bool FileUtils::removeFile(const std::string& path) const {
     return true;
 }
 
+int FileUtils::removeLeftoverTemporaries(const std::string& path) const {
+    std::error_code error;
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    const std::string prefix = temporaryPrefix(path);
+    const std::size_t nameLength = prefix.size() + 6; // mkstemp's XXXXXX
+    int removed = 0;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (name.size() != nameLength || name.compare(0, prefix.size(), prefix) != 0 ||
+            !it->is_regular_file(error)) {
+            continue;
+        }
+        if (::unlink(it->path().c_str()) == 0) {
+            log("FileUtils: removed %s, left by an interrupted write", it->path().c_str());
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 void FileUtils::setWritablePath(const std::string& path) {
-    _writablePath = withTrailingSlash(path);
+    if (path.empty()) {
+        _writablePath.clear();
+        return;
+    }
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error);
+    _writablePath = withTrailingSlash(error ? path : absolute.lexically_normal().string());
 }
 
 } // namespace engine

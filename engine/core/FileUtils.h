@@ -40,8 +40,14 @@ public:
     bool writeDataToFile(const void* data, std::size_t length, const std::string& path) const;
     bool writeStringToFile(const std::string& text, const std::string& path) const;
     bool removeFile(const std::string& path) const;
+    /// Removes what writes to `path` cut short (the process killed mid-way) left in its
+    /// folder: their temporary files. Only safe while nothing else writes that file. Returns
+    /// how many were removed.
+    int removeLeftoverTemporaries(const std::string& path) const;
 
-    /// The writable directory, ending in "/".
+    /// The writable directory, made absolute here (a relative one against the current folder)
+    /// and ending in "/", so that every later look-up of a player file means the same file
+    /// and never goes through the asset search paths. An empty path stays empty.
     void setWritablePath(const std::string& path);
     const std::string& getWritablePath() const { return _writablePath; }
 

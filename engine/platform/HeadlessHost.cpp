@@ -34,10 +34,11 @@ bool HeadlessHost::launch() {
     FileUtils* files = FileUtils::getInstance();
     files->setSearchPaths(_config.assetPaths);
     if (!_config.writablePath.empty()) {
-        if (!files->isDirectoryExist(_config.writablePath)) {
-            files->createDirectory(_config.writablePath);
-        }
+        // Made absolute first: a relative folder must not be looked up in the asset paths.
         files->setWritablePath(_config.writablePath);
+        if (!files->isDirectoryExist(files->getWritablePath())) {
+            files->createDirectory(files->getWritablePath());
+        }
     }
     if (_config.fixedClock) {
         Clock::useFixed(Clock::replayEpoch(_config.seed));

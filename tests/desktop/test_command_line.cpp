@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <pwd.h>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -124,4 +128,26 @@ TEST(CommandLine, DefaultWritableFolderFollowsXdg) {
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", "/home/pilot", 1);
     EXPECT_EQ(defaultWritablePath(), "/home/pilot/.local/share/vantor/");
+    // Never a folder relative to where the game is started: the password data base's home.
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string fromPasswd = std::string(user->pw_dir) + "/.local/share/vantor/";
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        if (home) {
+            setenv("HOME", home, 1);
+        } else {
+            unsetenv("HOME");
+        }
+        EXPECT_EQ(defaultWritablePath(), fromPasswd) << (home ? home : "unset");
+    }
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    EXPECT_EQ(defaultWritablePath(), fromPasswd);
+    unsetenv("XDG_DATA_HOME");
+}
+
+TEST(CommandLine, ARelativeWritableFolderIsTakenFromTheCurrentFolder) {
+    const std::string here = std::filesystem::current_path().string();
+    EXPECT_EQ(absoluteFolder("save"), here + "/save/");
+    EXPECT_EQ(absoluteFolder("./a/../save/"), here + "/save/");
+    EXPECT_EQ(absoluteFolder("/data/vantor"), "/data/vantor/");
 }

@@ -1,5 +1,7 @@
 #include "base/Log.h"
+#include "core/FileLock.h"
 #include "core/FileUtils.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -158,13 +160,80 @@ TEST_F(FileUtilsTest, WriteIntoAReadOnlyFolderFails) {
     ASSERT_TRUE(files()->createDirectory(folder));
     ASSERT_TRUE(files()->writeStringToFile("old", folder + "save.dat"));
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "running as root: file modes do not stop writes";
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0); // the child may come in
+    testsupport::ChildResult child = testsupport::runUnprivileged([this, &folder] {
+        logged.clear();
+        bool written = files()->writeStringToFile("new", folder + "save.dat");
+        return std::string(written ? "written" : "refused") + " logged " +
+               std::to_string(logged.size());
+    });
+    if (child.noPrivilegeDrop) {
+        GTEST_SKIP() << "cannot drop root privileges here";
     }
-    EXPECT_FALSE(files()->writeStringToFile("new", folder + "save.dat"));
+    ASSERT_TRUE(child.exited);
+    EXPECT_EQ(child.report, "refused logged 1");
     EXPECT_EQ(readFile(folder + "save.dat"), "old");
     EXPECT_EQ(entries(folder), (std::vector<std::string>{"save.dat"}));
-    EXPECT_EQ(logged.size(), 1u);
+}
+
+TEST_F(FileUtilsTest, WritablePathIsMadeAbsoluteOnceWhereItIsSet) {
+    const std::string previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.path());
+    files()->setWritablePath("save");
+    const std::string inSave = files()->getWritablePath();
+    files()->setWritablePath("./save/../save/");
+    const std::string normal = files()->getWritablePath();
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(inSave, dir.path() + "save/");
+    EXPECT_EQ(normal, dir.path() + "save/");
+    // Where the game was started no longer matters.
+    files()->setSearchPaths({previous});
+    EXPECT_EQ(files()->getWritablePath(), dir.path() + "save/");
+    files()->setWritablePath("");
+    EXPECT_EQ(files()->getWritablePath(), "");
+}
+
+// What a write killed half-way leaves is the temporary of writeDataToFile: "." + name + "."
+// and six characters. Only those of the one file named go.
+TEST_F(FileUtilsTest, RemovesOnlyTheTemporariesOfTheFileNamed) {
+    const std::vector<std::string> leftovers = {".vantor.db3.Ab12Cd", ".vantor.db3.zzzzzz"};
+    const std::vector<std::string> kept = {
+        "vantor.db3",        ".vantor.db3.toolong", ".vantor.db3.short", "vantor.db3.Ab12Cd",
+        ".other.db3.Ab12Cd", "vantor.db3-journal",  ".vantor.db3.",
+    };
+    for (const std::string& name : leftovers) {
+        writeFile(dir.file(name), "half");
+    }
+    for (const std::string& name : kept) {
+        writeFile(dir.file(name), "keep");
+    }
+    std::filesystem::create_directories(dir.path() + ".vantor.db3.folder");
+    EXPECT_EQ(files()->removeLeftoverTemporaries(dir.file("vantor.db3")), 2);
+    std::vector<std::string> expected = kept;
+    expected.push_back(".vantor.db3.folder");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(dir.path()), expected);
+    EXPECT_EQ(logged.size(), 2u);
+    EXPECT_EQ(files()->removeLeftoverTemporaries(dir.file("missing/vantor.db3")), 0);
+}
+
+TEST_F(FileUtilsTest, AFolderLockKeepsASecondHolderOutUntilReleased) {
+    const std::string path = dir.file("vantor.lock");
+    engine::FileLock first, second;
+    EXPECT_EQ(first.acquire(path), engine::FileLock::Result::Held);
+    EXPECT_EQ(second.acquire(path), engine::FileLock::Result::Taken);
+    // Another process is kept out the same way.
+    testsupport::ChildResult child = testsupport::runInChild([&path] {
+        engine::FileLock other;
+        return std::string(other.acquire(path) == engine::FileLock::Result::Taken ? "taken"
+                                                                                  : "got it");
+    });
+    EXPECT_EQ(child.report, "taken");
+    first.release();
+    EXPECT_EQ(second.acquire(path), engine::FileLock::Result::Held);
+    EXPECT_EQ(first.acquire(dir.file("no/such/folder/vantor.lock")),
+              engine::FileLock::Result::Unusable);
+    EXPECT_FALSE(first.isHeld());
 }
 
 TEST_F(FileUtilsTest, CreatesNestedFoldersAndRemovesFiles) {

@@ -1,6 +1,7 @@
 #include "base/Log.h"
 #include "core/FileUtils.h"
 #include "core/UserDefault.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -166,12 +167,17 @@ TEST_F(UserDefaultTest, FlushIntoAReadOnlyFolderKeepsTheOldFile) {
     ASSERT_TRUE(store()->flush());
     const std::string before = readFile(file);
     ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "running as root: file modes do not stop writes";
+    testsupport::ChildResult child = testsupport::runUnprivileged([this] {
+        logged.clear();
+        store()->setIntegerForKey("a", 2);
+        bool flushed = store()->flush();
+        return std::string(flushed ? "flushed" : "refused") + (logged.empty() ? "" : " logged");
+    });
+    if (child.noPrivilegeDrop) {
+        GTEST_SKIP() << "cannot drop root privileges here";
     }
-    store()->setIntegerForKey("a", 2);
-    EXPECT_FALSE(store()->flush());
-    EXPECT_FALSE(logged.empty());
+    ASSERT_TRUE(child.exited);
+    EXPECT_EQ(child.report, "refused logged");
     EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(reopen()->getIntegerForKey("a"), 1);
 }

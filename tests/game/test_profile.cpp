@@ -3,6 +3,7 @@
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 #include "storage/LocalStorage.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include "base/AutoreleasePool.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,9 +206,70 @@ TEST_F(ProfileTest, ResetValuesReadBackThroughTheProfile) {
     EXPECT_EQ(profile->gConfig_returnCoin()->getValue(), 800);
     EXPECT_EQ(profile->gConfig_getHujia_curr(), -1);
     EXPECT_EQ(profile->gConfig_getLiaoji_level(2), 41);
-    // No list was stored, so the reset leaves none.
-    EXPECT_TRUE(profile->getLevel_renwuList_info().empty());
-    EXPECT_EQ(stored("level_renwuList_info"), "");
+}
+
+// The victory screen stores stars in the list's entries: a store without a (whole) list gets
+// the missing entries from the reset. Entries that exist keep their "Level" text; those past
+// the 60 main levels are left as they are.
+TEST_F(ProfileTest, ResetCompletesTheLevelListToTheSixtyMainLevels) {
+    std::vector<level_UIconfig> three = {{"1", "3", "1"}, {"two", "2", "1"}, {"3", "1", "1"}};
+    std::vector<level_UIconfig> sixtyTwo = seedList(62, "3", "1");
+    std::vector<level_UIconfig> threeCleared = {
+        {"1", "0", "0"}, {"two", "0", "0"}, {"3", "0", "0"}};
+    std::vector<level_UIconfig> expectedFromThree = threeCleared;
+    for (int n = 4; n <= 60; ++n) {
+        expectedFromThree.push_back({std::to_string(n), "0", "0"});
+    }
+    std::vector<level_UIconfig> expectedFromSixtyTwo = seedList(60, "0", "0");
+    expectedFromSixtyTwo.push_back({"61", "3", "1"});
+    expectedFromSixtyTwo.push_back({"62", "3", "1"});
+    struct Case {
+        const char* name;
+        std::optional<std::string> stored; // none: no list at all
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"absent", std::nullopt, expectedListJson(60)},
+        {"not a list", "{\"Level\":\"1\"}", expectedListJson(60)},
+        {"empty list", "[]", expectedListJson(60)},
+        {"three entries", writeLevelList(three), writeLevelList(expectedFromThree)},
+        {"sixty-two entries", writeLevelList(sixtyTwo), writeLevelList(expectedFromSixtyTwo)},
+    };
+    testsupport::LogCapture log; // the broken list is logged
+    for (const Case& c : cases) {
+        localStorageRemoveItem("level_renwuList_info");
+        if (c.stored) {
+            localStorageSetItem("level_renwuList_info", *c.stored);
+        }
+        profile->gameReSet();
+        EXPECT_EQ(stored("level_renwuList_info"), c.expected) << c.name;
+    }
+}
+
+// The reset is one transaction: a write the file refuses half-way (a trigger stands in for a
+// full disk) leaves every value as it was, "resetFlag" included, so the next start tries again.
+TEST_F(ProfileTest, AResetThatCannotBeStoredLeavesTheOldProfileWhole) {
+    localStorageSetItem("money_jinbi", "1234");
+    localStorageSetItem("hero_locked_05", "1");
+    localStorageSetItem("resetFlag", "x");
+    localStorageFree();
+    const auto before = allRows(path);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON data WHEN NEW.key='money_tili' "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    localStorageInit(path);
+    {
+        testsupport::LogCapture log;
+        profile->gameReSet();
+        EXPECT_TRUE(log.contains("the profile reset was not stored")) << log.lines.size();
+    }
+    localStorageFree();
+    EXPECT_EQ(allRows(path), before);
 }
 
 TEST_F(ProfileTest, PresetWritesOnlyItsFlag) {

@@ -6,16 +6,18 @@
 
 #include "base/Log.h"
 
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <thread>
 #include <vector>
 
 using testsupport::TempDir;
@@ -189,8 +191,135 @@ TEST_F(StoreTest, UnusableFileLogsEveryCallAndIsLeftAlone) {
     EXPECT_FALSE(testsupport::fileExists(dir.file("missing")));
 }
 
+// Runs SQL on the file through a connection of our own.
+void execute(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+TEST_F(StoreTest, TransactionWritesReachTheFileTogetherAtTheOutermostEnd) {
+    const std::string path = dir.file("vantor.db3");
+    LogCapture log;
+    localStorageInit(path);
+    {
+        DataConfigManager::Transaction outer;
+        localStorageSetItem("money_jinbi", "750");
+        {
+            DataConfigManager::Transaction inner;
+            localStorageSetItem("money_items_baodan", "2");
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_EQ(localStorageTransactionDepth(), 1);
+        EXPECT_EQ(localStorageGetItem("money_items_baodan"), "2") << "seen inside";
+        EXPECT_EQ(countRows(path), 0) << "another connection sees nothing yet";
+        EXPECT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(localStorageTransactionDepth(), 0);
+    EXPECT_EQ(countRows(path), 2);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// A write the file refuses (here a trigger, as a full disk would) dooms the whole transaction:
+// the writes before it are rolled back, those after it are not tried, the store works on.
+TEST_F(StoreTest, AFailedWriteRollsTheWholeTransactionBack) {
+    const std::string path = dir.file("vantor.db3");
+    localStorageInit(path);
+    localStorageSetItem("money_jinbi", "800");
+    execute(path, "CREATE TRIGGER refuse BEFORE INSERT ON data WHEN NEW.key='poison' "
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    LogCapture log;
+    {
+        DataConfigManager::Transaction saving;
+        localStorageSetItem("money_jinbi", "0");
+        localStorageSetItem("poison", "x");
+        localStorageSetItem("money_zuanshi", "80");
+        EXPECT_FALSE(saving.commit());
+    }
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "Error in localStorage.setItem()", "Error in localStorage.setItem()",
+                             "localStorage: a transaction failed; none of its changes were kept"}));
+    EXPECT_EQ(localStorageGetItem("money_jinbi"), "800");
+    localStorageSetItem("money_zuanshi", "80");
+    localStorageFree();
+    localStorageInit(path);
+    EXPECT_EQ(localStorageGetItem("money_jinbi"), "800");
+    EXPECT_EQ(localStorageGetItem("money_zuanshi"), "80");
+    EXPECT_EQ(countRows(path), 2);
+}
+
+// Another process holding the file for a moment (a second game, a backup) is waited for; the
+// store used to come up dead for the whole session.
+TEST_F(StoreTest, ADataBaseLockedForAMomentIsWaitedFor) {
+    const std::string path = dir.file("vantor.db3");
+    localStorageInit(path);
+    localStorageSetItem("money_jinbi", "800");
+    localStorageFree();
+
+    std::promise<void> locked;
+    std::thread holder([&path, &locked] {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "BEGIN EXCLUSIVE; UPDATE data SET value='900';", nullptr, nullptr,
+                     nullptr);
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    locked.get_future().wait();
+    LogCapture log;
+    localStorageInit(path);
+    EXPECT_EQ(localStorageGetItem("money_jinbi"), "900");
+    localStorageSetItem("money_jinbi", "901");
+    EXPECT_EQ(localStorageGetItem("money_jinbi"), "901");
+    holder.join();
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// Another program's "data" table, on which REPLACE would add a row at every write: logged,
+// never written, never read as the game's.
+TEST_F(StoreTest, ADataTableThatIsNotOursIsLeftAsItIs) {
+    const std::vector<std::string> tables = {
+        "CREATE TABLE data(key TEXT, value TEXT);",
+        "CREATE TABLE data(key TEXT, value TEXT, PRIMARY KEY(key, value));",
+        "CREATE TABLE data(id INTEGER PRIMARY KEY, key TEXT, value TEXT);",
+        "CREATE TABLE data(key TEXT PRIMARY KEY, other TEXT);",
+    };
+    for (const std::string& table : tables) {
+        SCOPED_TRACE(table);
+        TempDir folder;
+        const std::string path = folder.file("vantor.db3");
+        execute(path, table + "INSERT INTO data(key) VALUES ('money_jinbi');");
+        const std::string before = testsupport::readFile(path);
+        for (int launch = 0; launch < 2; ++launch) {
+            LogCapture log;
+            localStorageInit(path);
+            localStorageSetItem("money_jinbi", "800");
+            std::string value;
+            EXPECT_EQ(localStorageReadItem("money_jinbi", value), LocalStorageRead::Failed);
+            localStorageFree();
+            ASSERT_GE(log.lines.size(), 2u);
+            EXPECT_NE(log.lines[0].find("is not the game's"), std::string::npos) << log.lines[0];
+            EXPECT_EQ(log.lines[1], "Error initializing DB");
+        }
+        EXPECT_EQ(testsupport::readFile(path), before);
+    }
+}
+
+TEST_F(StoreTest, ReadsTellAnAbsentKeyFromAFailedRead) {
+    std::string value = "stale";
+    EXPECT_EQ(localStorageReadItem("resetFlag", value), LocalStorageRead::Failed) << "not open";
+    EXPECT_EQ(value, "");
+    localStorageInit(dir.file("vantor.db3"));
+    EXPECT_EQ(localStorageReadItem("resetFlag", value), LocalStorageRead::Absent);
+    localStorageSetItem("resetFlag", "");
+    EXPECT_EQ(localStorageReadItem("resetFlag", value), LocalStorageRead::Found);
+    EXPECT_EQ(value, "");
+}
+
 // A data base the process may read but not write: reads work, writes log and change nothing.
-// Root writes through any file mode, so the scenario runs in a child that gives root up.
 TEST_F(StoreTest, ReadOnlyFileReadsAndRefusesWrites) {
     const std::string path = dir.file("vantor.db3");
     localStorageInit(path);
@@ -200,15 +329,7 @@ TEST_F(StoreTest, ReadOnlyFileReadsAndRefusesWrites) {
     ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
 
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeEnds[0]);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-            _exit(2);
-        }
+    testsupport::ChildResult child = testsupport::runUnprivileged([&path] {
         std::string report;
         engine::setLogSink([&report](const std::string& line) { report += line + "\n"; });
         localStorageInit(path);
@@ -216,26 +337,15 @@ TEST_F(StoreTest, ReadOnlyFileReadsAndRefusesWrites) {
         localStorageSetItem("money_jinbi", "0");
         report += "read " + localStorageGetItem("money_jinbi") + "\n";
         localStorageFree();
-        ssize_t written = write(pipeEnds[1], report.data(), report.size());
-        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 3);
-    }
-    close(pipeEnds[1]);
-    std::string report;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-        report.append(buffer, static_cast<size_t>(got));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+        return report;
+    });
     chmod(dir.path().c_str(), 0755);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) {
+    if (child.noPrivilegeDrop) {
         GTEST_SKIP() << "cannot drop root privileges here";
     }
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(report, "read 800\nError in localStorage.setItem()\nread 800\n");
+    ASSERT_TRUE(child.exited);
+    ASSERT_EQ(child.status, 0);
+    EXPECT_EQ(child.report, "read 800\nError in localStorage.setItem()\nread 800\n");
     EXPECT_EQ(testsupport::readFile(path), before);
 }
 
