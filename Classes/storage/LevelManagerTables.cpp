@@ -1,3 +1,4 @@
+#include "base/JsonRead.h"
 #include "base/JsonText.h"
 #include "base/Log.h"
 #include "core/FileUtils.h"
@@ -20,30 +21,25 @@ std::string numberText(double number) {
 }
 
 // A JSON value as a record text: strings unchanged, numbers with 6 significant digits,
-// booleans "true"/"false"; null, arrays and objects the empty text (asString would throw).
+// booleans "true"/"false"; null, arrays, objects and numbers past double range (1e400) the
+// empty text, which the consumers read as 0.
 std::string valueText(const Json::Value& value) {
-    if (value.isString()) {
-        return value.asString();
+    std::string text;
+    if (engine::json::readString(value, text)) {
+        return text;
     }
-    if (value.isBool()) {
-        return value.asBool() ? "true" : "false";
+    bool flag = false;
+    if (engine::json::readBool(value, flag)) {
+        return flag ? "true" : "false";
     }
-    if (value.isNumeric()) {
-        return numberText(value.asDouble());
+    double number = 0;
+    if (engine::json::readDouble(value, number)) {
+        return numberText(number);
     }
     return std::string();
 }
 
-// Member `name` of an object; null for anything that is not an object (operator[] on an
-// array or a scalar would throw).
-const Json::Value& member(const Json::Value& object, const char* name) {
-    static const Json::Value null;
-    if (!object.isObject()) {
-        return null;
-    }
-    const Json::Value* found = object.find(name, name + std::char_traits<char>::length(name));
-    return found != nullptr ? *found : null;
-}
+using engine::json::member;
 
 // The element list of an array member; empty for anything else.
 const Json::Value& arrayMember(const Json::Value& object, const char* name) {
@@ -57,8 +53,7 @@ const Json::Value& arrayMember(const Json::Value& object, const char* name) {
 std::string property(const Json::Value& properties, const char* name) {
     if (properties.isArray()) {
         for (const Json::Value& entry : properties) {
-            const Json::Value& entryName = member(entry, "name");
-            if (entryName.isString() && entryName.asString() == name) {
+            if (engine::json::stringOr(member(entry, "name")) == name) {
                 return valueText(member(entry, "value"));
             }
         }

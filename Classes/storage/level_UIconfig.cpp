@@ -1,4 +1,5 @@
 #include "storage/level_UIconfig.h"
+#include "base/JsonRead.h"
 #include "base/JsonText.h"
 
 #include "base/Log.h"
@@ -11,12 +12,17 @@
 namespace {
 
 std::string memberText(const Json::Value& object, const char* name) {
-    const Json::Value& member = object[name];
-    // asString throws on arrays and objects; those give the empty text like a missing member.
-    if (member.isArray() || member.isObject()) {
-        return std::string();
+    const Json::Value& member = engine::json::member(object, name);
+    std::string text;
+    if (engine::json::readString(member, text)) {
+        return text;
     }
-    return member.asString();
+    // A number or true/false edited in by hand reads as jsoncpp writes it; arrays and objects
+    // (on which asString throws) give the empty text like a missing member.
+    if (member.isNumeric() || member.isBool()) {
+        return member.asString();
+    }
+    return std::string();
 }
 
 } // namespace

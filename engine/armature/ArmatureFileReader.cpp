@@ -1,4 +1,5 @@
 #include "armature/ArmatureFileReader.h"
+#include "base/JsonRead.h"
 #include "base/JsonText.h"
 
 #include <json/json.h>
@@ -15,7 +16,10 @@ namespace engine {
 namespace {
 
 // Frame indices above this are taken for corrupt data (hours of animation at 60 fps).
-constexpr double kMaxFrame = 1000000;
+constexpr int kMaxFrame = 1000000;
+// Positions, angles and scales beyond this are corrupt too, and would overflow on the way to
+// pixels.
+constexpr float kMaxNumber = 1e30f;
 
 // Walks the document and keeps the first error, with the path of the member that caused it.
 class Reader {
@@ -26,7 +30,7 @@ public:
         if (!root.isObject()) {
             return fail("", "the document is not an object");
         }
-        if (root.isMember("version") && !(root["version"].isIntegral() && root["version"] == 1)) {
+        if (root.isMember("version") && json::intOr(root["version"], 0) != 1) {
             return fail("version", "only version 1 is known");
         }
         if (!number(root, "frameRate", "", 60, out.frameRate)) {
@@ -346,10 +350,9 @@ private:
 
     bool text(const Json::Value& value, const std::string& path, std::string& out,
               bool allowEmpty = false) {
-        if (!value.isString()) {
+        if (!json::readString(value, out)) {
             return fail(path, value.isNull() ? "missing" : "not a text");
         }
-        out = value.asString();
         if (out.empty() && !allowEmpty) {
             return fail(path, "empty");
         }
@@ -362,12 +365,9 @@ private:
             out = fallback;
             return true;
         }
-        const Json::Value& value = object[key];
-        if (!value.isNumeric() || !std::isfinite(value.asDouble()) ||
-            std::fabs(value.asDouble()) > 1e30) {
+        if (!json::readFloat(object[key], out, -kMaxNumber, kMaxNumber)) {
             return fail(member(path, key), "not a finite number");
         }
-        out = static_cast<float>(value.asDouble());
         return true;
     }
 
@@ -377,12 +377,9 @@ private:
             out = fallback;
             return true;
         }
-        const Json::Value& value = object[key];
-        double d = value.isNumeric() ? value.asDouble() : 0.5;
-        if (!value.isNumeric() || d != std::floor(d) || std::fabs(d) > kMaxFrame) {
+        if (!json::readInt(object[key], out, -kMaxFrame, kMaxFrame)) {
             return fail(member(path, key), "not a whole number in range");
         }
-        out = static_cast<int>(d);
         return true;
     }
 
@@ -403,10 +400,9 @@ private:
             out = fallback;
             return true;
         }
-        if (!object[key].isBool()) {
+        if (!json::readBool(object[key], out)) {
             return fail(member(path, key), "not true or false");
         }
-        out = object[key].asBool();
         return true;
     }
 

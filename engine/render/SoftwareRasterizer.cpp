@@ -106,6 +106,33 @@ inline bool ownsEdge(float ax, float ay, float bx, float by) {
     return (dy == 0 && dx > 0) || dy < 0;
 }
 
+constexpr float kFix = 65536.0f;
+
+// Attributes step along a row in 16.16 fixed point, 64 bits wide. Texture coordinates far
+// outside the picture (an edge-on triangle, a u of 1e6) are held at 2^24 texels, so neither
+// the cast nor the steps along a row can overflow; such a span shows the picture's edge
+// either way. A NaN counts as the low end.
+constexpr float kMaxTexel = 16777216.0f;
+
+inline int64_t fixedTexel(float texels) {
+    if (!(texels >= -kMaxTexel)) {
+        texels = -kMaxTexel;
+    } else if (texels > kMaxTexel) {
+        texels = kMaxTexel;
+    }
+    return static_cast<int64_t>(texels * kFix);
+}
+
+// A colour channel held to [low, high]; a NaN gives `low`.
+inline int64_t fixedColour(float value, float low, float high) {
+    if (!(value >= low)) {
+        value = low;
+    } else if (value > high) {
+        value = high;
+    }
+    return static_cast<int64_t>(value * kFix);
+}
+
 void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFunc& blend,
                   const float* p0, const float* p1, const float* p2, const Vertex& v0,
                   const Vertex& v1, const Vertex& v2) {
@@ -186,7 +213,6 @@ void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFun
         return (e0 > 0 || (e0 == 0 && own0)) && (e1 > 0 || (e1 == 0 && own1)) &&
                (e2 > 0 || (e2 == 0 && own2));
     };
-    constexpr float kFix = 65536.0f;
     const float As[3] = {A0, A1, A2};
     const float invAs[3] = {A0 != 0 ? 1 / A0 : 0, A1 != 0 ? 1 / A1 : 0, A2 != 0 ? 1 / A2 : 0};
 
@@ -222,30 +248,30 @@ void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFun
         }
         const float pxs = xs + 0.5f;
         uint8_t* d = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch + xs * 4;
-        int32_t u = 0, v = 0, du = 0, dv = 0;
+        int64_t u = 0, v = 0, du = 0, dv = 0;
         if (pic) {
-            u = static_cast<int32_t>((uB + uDx * pxs + uDy * py) * kFix);
-            v = static_cast<int32_t>((vB + vDx * pxs + vDy * py) * kFix);
-            du = static_cast<int32_t>(uDx * kFix);
-            dv = static_cast<int32_t>(vDx * kFix);
+            u = fixedTexel(uB + uDx * pxs + uDy * py);
+            v = fixedTexel(vB + vDx * pxs + vDy * py);
+            du = fixedTexel(uDx);
+            dv = fixedTexel(vDx);
         }
-        int32_t c[4] = {0, 0, 0, 0}, dc[4] = {0, 0, 0, 0};
+        int64_t c[4] = {0, 0, 0, 0}, dc[4] = {0, 0, 0, 0};
         bool colourInRange = true; // affine along the row: both ends in 0..255 keep it inside
         if (!flat) {
-            const int32_t n = xe - xs - 1;
+            const int64_t n = xe - xs - 1;
             for (int k = 0; k < 4; ++k) {
-                c[k] = static_cast<int32_t>(
-                    std::clamp(cB[k] + cDx[k] * pxs + cDy[k] * py, 0.0f, 255.0f) * kFix);
-                dc[k] = static_cast<int32_t>(cDx[k] * kFix);
-                const int32_t end = c[k] + dc[k] * n;
+                c[k] = fixedColour(cB[k] + cDx[k] * pxs + cDy[k] * py, 0.0f, 255.0f);
+                // A step past a whole channel per pixel saturates the next pixel already.
+                dc[k] = fixedColour(cDx[k], -256.0f, 256.0f);
+                const int64_t end = c[k] + dc[k] * n;
                 colourInRange = colourInRange && end >= 0 && (end >> 16) <= 255;
             }
         }
         if (pic && white && mode == Mode::NORMAL && !pic->repeat) {
             // The common sprite: plain picture, normal blend. Texture coordinates are affine
             // along the row, so checking both ends keeps the whole span inside the picture.
-            const int32_t n = xe - xs - 1;
-            const int32_t uEnd = u + du * n, vEnd = v + dv * n;
+            const int64_t n = xe - xs - 1;
+            const int64_t uEnd = u + du * n, vEnd = v + dv * n;
             if (std::min(u, uEnd) >= 0 && std::min(v, vEnd) >= 0 &&
                 (std::max(u, uEnd) >> 16) < texW && (std::max(v, vEnd) >> 16) < texH) {
                 for (int x = xs; x < xe; ++x, d += 4, u += du, v += dv) {
@@ -271,26 +297,26 @@ void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFun
                     b = static_cast<uint32_t>(c[2] >> 16);
                     a = static_cast<uint32_t>(c[3] >> 16);
                 } else {
-                    r = static_cast<uint32_t>(std::clamp(c[0] >> 16, 0, 255));
-                    g = static_cast<uint32_t>(std::clamp(c[1] >> 16, 0, 255));
-                    b = static_cast<uint32_t>(std::clamp(c[2] >> 16, 0, 255));
-                    a = static_cast<uint32_t>(std::clamp(c[3] >> 16, 0, 255));
+                    r = static_cast<uint32_t>(std::clamp<int64_t>(c[0] >> 16, 0, 255));
+                    g = static_cast<uint32_t>(std::clamp<int64_t>(c[1] >> 16, 0, 255));
+                    b = static_cast<uint32_t>(std::clamp<int64_t>(c[2] >> 16, 0, 255));
+                    a = static_cast<uint32_t>(std::clamp<int64_t>(c[3] >> 16, 0, 255));
                 }
                 for (int k = 0; k < 4; ++k) {
                     c[k] += dc[k];
                 }
             }
             if (pic) {
-                int tx = u >> 16;
-                int ty = v >> 16;
+                int64_t tx = u >> 16;
+                int64_t ty = v >> 16;
                 if (pic->repeat) {
                     tx %= texW;
                     ty %= texH;
                     tx += tx < 0 ? texW : 0;
                     ty += ty < 0 ? texH : 0;
                 } else {
-                    tx = std::clamp(tx, 0, texW - 1);
-                    ty = std::clamp(ty, 0, texH - 1);
+                    tx = std::clamp<int64_t>(tx, 0, texW - 1);
+                    ty = std::clamp<int64_t>(ty, 0, texH - 1);
                 }
                 const uint8_t* s = pic->rgba + (static_cast<std::size_t>(ty) * texW + tx) * 4;
                 if (white && mode == Mode::NORMAL && s[3] == 255) {

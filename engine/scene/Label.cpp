@@ -21,6 +21,17 @@ float sanitizeFontSize(float fontSize) {
     return std::min(fontSize, 4096.0f);
 }
 
+// A text box wider or taller than this is no limit at all; beyond it the wrap width would not
+// fit the int the rasterizer takes. NaN and negative sizes mean no box.
+constexpr float kMaxBox = 65536.0f;
+
+float sanitizeBox(float extent) {
+    if (!(extent > 0)) {
+        return 0;
+    }
+    return std::min(extent, kMaxBox);
+}
+
 TextRasterizer::Align toAlign(TextHAlignment h) {
     switch (h) {
     case TextHAlignment::CENTER:
@@ -82,7 +93,7 @@ bool Label::initWith(const std::string& text, const std::string& fontFile, float
     _text = text;
     _fontFile = fontFile;
     _fontSize = sanitizeFontSize(fontSize);
-    _dimensions = Size(std::max(dimensions.width, 0.0f), std::max(dimensions.height, 0.0f));
+    _dimensions = Size(sanitizeBox(dimensions.width), sanitizeBox(dimensions.height));
     _hAlignment = h;
     _vAlignment = v;
     render();
@@ -118,7 +129,7 @@ bool Label::setTTFFont(const std::string& fontFile, float fontSize) {
 }
 
 void Label::setDimensions(float width, float height) {
-    const Size box(std::max(width, 0.0f), std::max(height, 0.0f));
+    const Size box(sanitizeBox(width), sanitizeBox(height));
     if (box == _dimensions) {
         return;
     }

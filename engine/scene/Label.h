@@ -56,6 +56,7 @@ public:
     const std::string& getSystemFontName() const { return _systemFontName; }
     void setSystemFontName(const std::string& fontName) { _systemFontName = fontName; }
 
+    /// Each axis within 0..65536 points (more is held there; NaN or below 0 counts as 0).
     void setDimensions(float width, float height);
     const Size& getDimensions() const { return _dimensions; }
     /// Wraps lines at `width` points (0: only at '\n'); the box height is left as it is.

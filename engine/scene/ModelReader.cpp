@@ -1,6 +1,6 @@
 #include "scene/ModelReader.h"
+#include "base/JsonRead.h"
 #include "base/JsonText.h"
-
 #include "base/Log.h"
 #include "core/FileUtils.h"
 
@@ -20,8 +20,14 @@ namespace {
 constexpr std::size_t kMaxVertices = 1u << 20;
 constexpr std::size_t kMaxIndices = 3u << 20;
 
+// Within float range: 1e300 would turn into infinity and poison the bounds and the drawing.
 bool finite(const Json::Value& value) {
-    return value.isNumeric() && std::isfinite(value.asDouble());
+    float unused = 0;
+    return json::readFloat(value, unused);
+}
+
+float number(const Json::Value& value) {
+    return json::floatOr(value, 0);
 }
 
 /// Reads the members of one document, recording the first fault.
@@ -33,8 +39,7 @@ public:
         if (!root.isObject()) {
             return fail("the document is not a JSON object");
         }
-        const Json::Value& version = root["version"];
-        if (!version.isIntegral() || version.asInt() != 1) {
+        if (json::intOr(root["version"], 0) != 1) {
             return fail("\"version\" must be 1");
         }
         if (!nodes(root["nodes"], out) || !meshes(root["meshes"], out) ||
@@ -55,7 +60,7 @@ private:
             !finite(value[2])) {
             return fail(where + " must be an array of three numbers");
         }
-        out = Vec3(value[0].asFloat(), value[1].asFloat(), value[2].asFloat());
+        out = Vec3(number(value[0]), number(value[1]), number(value[2]));
         return true;
     }
 
@@ -79,7 +84,7 @@ private:
             if (!finite(value[i])) {
                 return fail(where + " holds something that is not a number");
             }
-            out[i] = value[i].asFloat();
+            out[i] = number(value[i]);
         }
         return true;
     }
@@ -103,7 +108,7 @@ private:
                 if (!item["name"].isString()) {
                     return fail(where + " \"name\" is not a string");
                 }
-                node.name = item["name"].asString();
+                node.name = json::stringOr(item["name"]);
             }
             if (!node.name.empty() && out.findNode(node.name) >= 0) {
                 return fail(where + " repeats the name \"" + node.name + "\"");
@@ -113,10 +118,10 @@ private:
                     return fail(where + " \"parent\" is not a string");
                 }
                 // Parents come first, so the hierarchy has no cycles by construction.
-                node.parent = out.findNode(item["parent"].asString());
+                const std::string parent = json::stringOr(item["parent"]);
+                node.parent = out.findNode(parent);
                 if (node.parent < 0) {
-                    return fail(where + " has no earlier parent \"" + item["parent"].asString() +
-                                "\"");
+                    return fail(where + " has no earlier parent \"" + parent + "\"");
                 }
             }
             if (!optionalVec3(item, "translation", where, node.translation) ||
@@ -138,9 +143,10 @@ private:
         if (!item["node"].isString()) {
             return fail(where + " \"node\" is not a string");
         }
-        node = data.findNode(item["node"].asString());
+        const std::string name = json::stringOr(item["node"]);
+        node = data.findNode(name);
         if (node < 0) {
-            return fail(where + " names the unknown node \"" + item["node"].asString() + "\"");
+            return fail(where + " names the unknown node \"" + name + "\"");
         }
         return true;
     }
@@ -157,9 +163,7 @@ private:
                 return fail(where + " is not an object");
             }
             ModelMesh mesh;
-            if (item.isMember("name") && item["name"].isString()) {
-                mesh.name = item["name"].asString();
-            }
+            mesh.name = json::stringOr(item["name"]);
             if (!nodeRef(item, where, out, mesh.node)) {
                 return false;
             }
@@ -167,7 +171,7 @@ private:
                 if (!item["texture"].isString()) {
                     return fail(where + " \"texture\" is not a string");
                 }
-                mesh.texture = item["texture"].asString();
+                mesh.texture = json::stringOr(item["texture"]);
             }
             std::vector<float> positions, normals, uvs;
             if (!numbers(item["positions"], where + " \"positions\"", 3, positions)) {
@@ -232,12 +236,11 @@ private:
         }
         out.resize(value.size());
         for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
-            const Json::Value& index = value[i];
-            if (!index.isIntegral() || index.asLargestInt() < 0 ||
-                static_cast<uint64_t>(index.asLargestInt()) >= count) {
+            int64_t index = 0;
+            if (!json::readInt64(value[i], index, 0, static_cast<int64_t>(count) - 1)) {
                 return fail(where + " index " + std::to_string(i) + " is not a vertex number");
             }
-            out[i] = static_cast<uint32_t>(index.asLargestInt());
+            out[i] = static_cast<uint32_t>(index);
         }
         return true;
     }
@@ -288,8 +291,8 @@ private:
                             " must be [time, x, y, z] numbers");
             }
             ModelKey value;
-            value.time = key[0].asFloat();
-            value.value = Vec3(key[1].asFloat(), key[2].asFloat(), key[3].asFloat());
+            value.time = number(key[0]);
+            value.value = Vec3(number(key[1]), number(key[2]), number(key[3]));
             if (value.time < 0 || value.time > duration + 1e-4f) {
                 return fail(where + " key " + std::to_string(i) + " lies outside the clip");
             }
@@ -319,15 +322,15 @@ private:
                 if (!item["name"].isString()) {
                     return fail(where + " \"name\" is not a string");
                 }
-                clip.name = item["name"].asString();
+                clip.name = json::stringOr(item["name"]);
             }
             if (out.findClip(clip.name) >= 0) {
                 return fail(where + " repeats the name \"" + clip.name + "\"");
             }
-            if (!finite(item["duration"]) || item["duration"].asFloat() <= 0) {
+            clip.duration = json::floatOr(item["duration"], 0);
+            if (!(clip.duration > 0)) {
                 return fail(where + " \"duration\" must be a positive number of seconds");
             }
-            clip.duration = item["duration"].asFloat();
             const Json::Value& tracks = item["tracks"];
             if (!tracks.isArray()) {
                 return fail(where + " \"tracks\" must be an array");

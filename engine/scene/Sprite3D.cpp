@@ -24,7 +24,12 @@ constexpr float kHighlight = 0.6f;
 // Half width of the soft band, in light-texture units.
 constexpr float kBandHalfWidth = 0.15f;
 
+// In 0..1; it ends in a pixel index, so a value past float range (a model of absurd size)
+// counts as 0 rather than NaN.
 float wrap01(float value) {
+    if (!std::isfinite(value)) {
+        return 0;
+    }
     return value - std::floor(value);
 }
 

@@ -97,7 +97,7 @@ void readButton(Button* button, const LayoutFields& f) {
     f.readString("disabled", disabled);
     button->loadTextures(normal, pressed, disabled);
     float size = 0;
-    if (f.readFloat("titleFontSize", size)) {
+    if (f.readFloat("titleFontSize", size, 0, LayoutFields::kMaxFontSize)) {
         button->setTitleFontSize(size);
     }
     Color3B color;
@@ -133,7 +133,7 @@ void readText(Text* text, const LayoutFields& f) {
         text->setFontName(font);
     }
     float size = 0;
-    if (f.readFloat("fontSize", size)) {
+    if (f.readFloat("fontSize", size, 0, LayoutFields::kMaxFontSize)) {
         text->setFontSize(size);
     }
     Color4B color;

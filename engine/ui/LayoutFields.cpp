@@ -1,10 +1,12 @@
 #include "ui/LayoutFields.h"
 
+#include "base/JsonRead.h"
 #include "base/Log.h"
 
 #include <json/json.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -12,12 +14,24 @@ namespace ui {
 
 namespace {
 
-bool isByte(const Json::Value& v) {
-    return v.isNumeric() && v.asDouble() >= 0 && v.asDouble() <= 255;
+bool readByteValue(const Json::Value& v, uint8_t& out) {
+    double read = 0;
+    if (!json::readDouble(v, read, 0, 255)) {
+        return false;
+    }
+    out = static_cast<uint8_t>(std::lround(read));
+    return true;
 }
 
-uint8_t toByte(const Json::Value& v) {
-    return static_cast<uint8_t>(std::lround(v.asDouble()));
+bool readPair(const Json::Value& v, float low, float high, float& first, float& second) {
+    return v.isArray() && v.size() == 2 && json::readFloat(v[0], first, low, high) &&
+           json::readFloat(v[1], second, low, high);
+}
+
+std::string range(float low, float high) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g..%g", static_cast<double>(low), static_cast<double>(high));
+    return text;
 }
 
 } // namespace
@@ -38,12 +52,10 @@ bool LayoutFields::readString(const char* key, std::string& out) const {
     if (!has(key)) {
         return false;
     }
-    const Json::Value& v = _object[key];
-    if (!v.isString()) {
+    if (!json::readString(_object[key], out)) {
         reject(key, "a string");
         return false;
     }
-    out = v.asString();
     return true;
 }
 
@@ -51,25 +63,21 @@ bool LayoutFields::readBool(const char* key, bool& out) const {
     if (!has(key)) {
         return false;
     }
-    const Json::Value& v = _object[key];
-    if (!v.isBool()) {
+    if (!json::readBool(_object[key], out)) {
         reject(key, "true or false");
         return false;
     }
-    out = v.asBool();
     return true;
 }
 
-bool LayoutFields::readFloat(const char* key, float& out) const {
+bool LayoutFields::readFloat(const char* key, float& out, float low, float high) const {
     if (!has(key)) {
         return false;
     }
-    const Json::Value& v = _object[key];
-    if (!v.isNumeric() || !std::isfinite(static_cast<float>(v.asDouble()))) {
-        reject(key, "a number");
+    if (!json::readFloat(_object[key], out, low, high)) {
+        reject(key, ("a number of " + range(low, high)).c_str());
         return false;
     }
-    out = static_cast<float>(v.asDouble());
     return true;
 }
 
@@ -77,12 +85,10 @@ bool LayoutFields::readInt(const char* key, int& out) const {
     if (!has(key)) {
         return false;
     }
-    const Json::Value& v = _object[key];
-    if (!v.isInt()) {
+    if (!json::readInt(_object[key], out)) {
         reject(key, "a whole number");
         return false;
     }
-    out = v.asInt();
     return true;
 }
 
@@ -90,14 +96,12 @@ bool LayoutFields::readVec2(const char* key, Vec2& out) const {
     if (!has(key)) {
         return false;
     }
-    const Json::Value& v = _object[key];
-    if (!v.isArray() || v.size() != 2 || !v[0].isNumeric() || !v[1].isNumeric() ||
-        !std::isfinite(static_cast<float>(v[0].asDouble())) ||
-        !std::isfinite(static_cast<float>(v[1].asDouble()))) {
-        reject(key, "[x, y]");
+    float x = 0, y = 0;
+    if (!readPair(_object[key], -kMaxCoordinate, kMaxCoordinate, x, y)) {
+        reject(key, ("[x, y] of " + range(-kMaxCoordinate, kMaxCoordinate)).c_str());
         return false;
     }
-    out = Vec2(static_cast<float>(v[0].asDouble()), static_cast<float>(v[1].asDouble()));
+    out = Vec2(x, y);
     return true;
 }
 
@@ -105,16 +109,12 @@ bool LayoutFields::readSize(const char* key, Size& out) const {
     if (!has(key)) {
         return false;
     }
-    const Json::Value& v = _object[key];
-    const bool ok = v.isArray() && v.size() == 2 && v[0].isNumeric() && v[1].isNumeric() &&
-                    std::isfinite(static_cast<float>(v[0].asDouble())) &&
-                    std::isfinite(static_cast<float>(v[1].asDouble())) && v[0].asDouble() >= 0 &&
-                    v[1].asDouble() >= 0;
-    if (!ok) {
-        reject(key, "[width, height] of at least 0");
+    float width = 0, height = 0;
+    if (!readPair(_object[key], 0, kMaxExtent, width, height)) {
+        reject(key, ("[width, height] of " + range(0, kMaxExtent)).c_str());
         return false;
     }
-    out = Size(static_cast<float>(v[0].asDouble()), static_cast<float>(v[1].asDouble()));
+    out = Size(width, height);
     return true;
 }
 
@@ -123,11 +123,13 @@ bool LayoutFields::readColor3(const char* key, Color3B& out) const {
         return false;
     }
     const Json::Value& v = _object[key];
-    if (!v.isArray() || v.size() != 3 || !isByte(v[0]) || !isByte(v[1]) || !isByte(v[2])) {
+    uint8_t rgb[3] = {0, 0, 0};
+    if (!v.isArray() || v.size() != 3 || !readByteValue(v[0], rgb[0]) ||
+        !readByteValue(v[1], rgb[1]) || !readByteValue(v[2], rgb[2])) {
         reject(key, "[r, g, b] of 0..255");
         return false;
     }
-    out = Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2]));
+    out = Color3B(rgb[0], rgb[1], rgb[2]);
     return true;
 }
 
@@ -136,16 +138,16 @@ bool LayoutFields::readColor4(const char* key, Color4B& out) const {
         return false;
     }
     const Json::Value& v = _object[key];
-    const bool shape = v.isArray() && (v.size() == 3 || v.size() == 4);
-    bool bytes = shape;
+    uint8_t rgba[4] = {0, 0, 0, 255};
+    bool bytes = v.isArray() && (v.size() == 3 || v.size() == 4);
     for (Json::ArrayIndex i = 0; bytes && i < v.size(); ++i) {
-        bytes = isByte(v[i]);
+        bytes = readByteValue(v[i], rgba[i]);
     }
     if (!bytes) {
         reject(key, "[r, g, b] or [r, g, b, a] of 0..255");
         return false;
     }
-    out = Color4B(toByte(v[0]), toByte(v[1]), toByte(v[2]), v.size() == 4 ? toByte(v[3]) : 255);
+    out = Color4B(rgba[0], rgba[1], rgba[2], rgba[3]);
     return true;
 }
 
@@ -153,12 +155,10 @@ bool LayoutFields::readByte(const char* key, uint8_t& out) const {
     if (!has(key)) {
         return false;
     }
-    const Json::Value& v = _object[key];
-    if (!isByte(v)) {
+    if (!readByteValue(_object[key], out)) {
         reject(key, "a number of 0..255");
         return false;
     }
-    out = toByte(v);
     return true;
 }
 

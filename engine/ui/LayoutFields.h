@@ -17,18 +17,27 @@ namespace ui {
 /// log line naming the file, the object (`where`) and the field.
 class LayoutFields {
 public:
+    /// Bounds of what a layout may say, far beyond any screen: positions, anchors, scales and
+    /// plain numbers within +-kMaxCoordinate, sizes within kMaxExtent. Past them a value is a
+    /// broken file, and would overflow where the engine turns points into pixels.
+    static constexpr float kMaxCoordinate = 1e6f;
+    static constexpr float kMaxExtent = 1e5f;
+    /// Font sizes, in points.
+    static constexpr float kMaxFontSize = 1000;
+
     LayoutFields(const Json::Value& object, const std::string& file, std::string where);
 
     bool has(const char* key) const;
     bool readString(const char* key, std::string& out) const;
     bool readBool(const char* key, bool& out) const;
-    /// Any finite number.
-    bool readFloat(const char* key, float& out) const;
+    /// A number within [low, high].
+    bool readFloat(const char* key, float& out, float low = -kMaxCoordinate,
+                   float high = kMaxCoordinate) const;
     /// A whole number that fits an int.
     bool readInt(const char* key, int& out) const;
-    /// [x, y]
+    /// [x, y], both within +-kMaxCoordinate.
     bool readVec2(const char* key, Vec2& out) const;
-    /// [width, height], both >= 0.
+    /// [width, height], both within 0..kMaxExtent.
     bool readSize(const char* key, Size& out) const;
     /// [r, g, b], each 0..255.
     bool readColor3(const char* key, Color3B& out) const;

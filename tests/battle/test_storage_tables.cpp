@@ -210,6 +210,25 @@ TEST_F(StorageTablesTest, PropertyValuesOfEveryJsonKindBecomeTexts) {
     EXPECT_EQ(manager->enemyTotal, 2);
 }
 
+TEST_F(StorageTablesTest, WholeNumbersPastIntAndInt64BecomeTextsWithoutAFault) {
+    asset("wav01.json",
+          R"({"layers":[{"name":99999999999999999999,"objects":[
+               {"x":18446744073709551615,"y":-9223372036854775808,"properties":{
+                "enemyID":4294967297,"Health":1e308}}]}]})");
+    playMainLevel(1);
+    manager->jsonBinding();
+
+    ASSERT_EQ(manager->layers.size(), 1u);
+    EXPECT_EQ(manager->layers[0].name, "1e+20");
+    ASSERT_EQ(manager->layers[0].objects.size(), 1u);
+    const info_objectsNode& node = manager->layers[0].objects[0];
+    EXPECT_EQ(node.x, "1.84467e+19");
+    EXPECT_EQ(node.y, "-9.22337e+18");
+    EXPECT_EQ(node.enemyID, "4.29497e+09");
+    EXPECT_EQ(node.Health, "1e+308");
+    EXPECT_EQ(manager->enemyTotal, 1);
+}
+
 TEST_F(StorageTablesTest, BrokenLevelFilesGiveAnEmptyOrPartialLevel) {
     struct Case {
         const char* what;
@@ -230,6 +249,7 @@ TEST_F(StorageTablesTest, BrokenLevelFilesGiveAnEmptyOrPartialLevel) {
         {"properties is a text",
          "{\"layers\":[{\"name\":\"1\",\"objects\":[{\"properties\":\"p\"}]}]}", 1, 1},
         {"file layer with a numeric file", "{\"layers\":[{\"properties\":{\"file\":3}}]}", 1, 0},
+        {"number past double", "{\"layers\":[{\"name\":1e400}]}", 0, 0},
     };
     playMainLevel(9);
     for (const Case& c : cases) {

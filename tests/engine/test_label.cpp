@@ -8,10 +8,11 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 using namespace engine;
@@ -178,6 +179,33 @@ TEST_F(LabelTest, TextIsAlignedInsideItsBox) {
     drawn = drawnBounds();
     EXPECT_NEAR(drawn.getMidX(), 200, 0.5f);
     EXPECT_FLOAT_EQ(drawn.getMaxY(), 200);
+}
+
+TEST_F(LabelTest, BoxesPastAnyScreenAreHeldAndTheTextStillShows) {
+    // A layout once gave a text box 1e38 wide; the wrap width did not fit an int.
+    Label* plain = Label::createWithTTF("ok go", kFont, 30);
+    ASSERT_NE(plain, nullptr);
+    const Size text = plain->getContentSize();
+    struct Case {
+        const char* name;
+        float width;
+        float shownWidth;
+    };
+    const Case cases[] = {{"infinite", std::numeric_limits<float>::infinity(), 65536},
+                          {"1e38", 1e38f, 65536},
+                          {"3e9", 3e9f, 65536},
+                          {"not a number", std::nanf(""), text.width},
+                          {"negative", -5, text.width}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Label* label = Label::createWithTTF("ok go", kFont, 30, Size(c.width, 0));
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(label->getTexture(), nullptr);
+        EXPECT_EQ(label->getTexture()->getContentSize(), text) << "one line, as with no box";
+        EXPECT_FLOAT_EQ(label->getContentSize().width, c.shownWidth);
+        label->setDimensions(c.width, c.width);
+        EXPECT_EQ(label->getTexture()->getContentSize(), text);
+    }
 }
 
 TEST_F(LabelTest, MissingFontGivesNullAndALogLine) {

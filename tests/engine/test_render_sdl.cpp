@@ -380,3 +380,105 @@ TEST_F(WindowBackendTest, DrawsLetterBoxedAndUploadsEachTextureOnce) {
 }
 
 } // namespace
+
+// Texture coordinates far outside the picture: a whole-screen quad of a 4 x 4 picture whose
+// sixteen texels differ, u given per corner (bottom-left, bottom-right, top-left, top-right).
+struct WildUvCase {
+    const char* name;
+    float u[4];
+    bool repeat;
+    BlendFunc blend; // DISABLE takes the general path, NORMAL on white the sprite fast path
+    int column;      // the picture column every pixel shows; -1: any
+};
+
+class OffscreenWildUv : public OffscreenTest, public ::testing::WithParamInterface<WildUvCase> {
+protected:
+    static Color4B texel(int column, int row) {
+        return Color4B(static_cast<uint8_t>(40 + 60 * column), static_cast<uint8_t>(40 + 60 * row),
+                       7, 255);
+    }
+};
+
+TEST_P(OffscreenWildUv, ShowOnlyThePicturesOwnTexels) {
+    const WildUvCase& c = GetParam();
+    std::vector<uint8_t> rgba;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const Color4B t = texel(column, row);
+            rgba.insert(rgba.end(), {t.r, t.g, t.b, t.a});
+        }
+    }
+    Texture2D* picture = Texture2D::createWithPixels(4, 4, rgba);
+    Texture2D::TexParams params;
+    params.minFilter = params.magFilter = Texture2D::Filter::NEAREST;
+    params.wrapS = params.wrapT = c.repeat ? Texture2D::Wrap::REPEAT : Texture2D::Wrap::CLAMP;
+    picture->setTexParameters(params);
+    auto backend = SdlRenderBackend::createOffscreen(108, 192);
+    ASSERT_NE(backend, nullptr);
+    Renderer renderer;
+    engine::Vertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        corners[i].x = (i % 2) ? 1080.0f : 0.0f;
+        corners[i].y = (i < 2) ? 0.0f : 1920.0f;
+        corners[i].u = c.u[i];
+        corners[i].v = (i < 2) ? 1.0f : 0.0f;
+        corners[i].color = Color4B(255, 255, 255, 255);
+    }
+    renderer.addQuad(picture, c.blend, corners);
+    backend->render(renderer);
+    backend->readPixels(_pixels, _w, _h);
+    for (int y = 0; y < _h; ++y) {
+        const int row = y * 4 / _h;
+        for (int x = 0; x < _w; ++x) {
+            const Color4B p = pixel(x, y);
+            bool known = false;
+            for (int column = 0; column < 4; ++column) {
+                const Color4B t = texel(column, row);
+                const bool same = p.r == t.r && p.g == t.g && p.b == t.b;
+                known = known || (same && (c.column < 0 || column == c.column));
+            }
+            ASSERT_TRUE(known) << "pixel " << x << ", " << y << " is (" << int(p.r) << ", "
+                               << int(p.g) << ", " << int(p.b) << ")";
+        }
+    }
+}
+
+const float kNan = std::nanf("");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OffscreenWildUv,
+    ::testing::Values(
+        WildUvCase{"farRight", {1e6f, 1e6f, 1e6f, 1e6f}, false, BlendFunc::NORMAL, 3},
+        WildUvCase{"farLeft", {-1e6f, -1e6f, -1e6f, -1e6f}, false, BlendFunc::NORMAL, 0},
+        WildUvCase{"farRightGeneralPath", {1e6f, 1e6f, 1e6f, 1e6f}, false, BlendFunc::DISABLE, 3},
+        WildUvCase{"steepAcrossTheRow", {0, 1e6f, 0, 1e6f}, false, BlendFunc::NORMAL, -1},
+        WildUvCase{"steepBothWays", {-1e30f, 1e30f, 1e30f, -1e30f}, false, BlendFunc::NORMAL, -1},
+        WildUvCase{"notANumber", {kNan, kNan, kNan, kNan}, false, BlendFunc::NORMAL, 0},
+        WildUvCase{
+            "repeatedFarAway", {1e6f, 1e6f + 1, 1e6f, 1e6f + 1}, true, BlendFunc::NORMAL, -1},
+        WildUvCase{"repeatedSteep", {-1e30f, 1e30f, -1e30f, 1e30f}, true, BlendFunc::NORMAL, -1}),
+    [](const ::testing::TestParamInfo<WildUvCase>& info) { return info.param.name; });
+
+TEST_F(OffscreenTest, ColoursThatChangeAcrossASliverOfAPixelStayInItsColumn) {
+    // A sliver 0.002 pixels wide around pixel column 10, black at its long edge and white at
+    // its tip: the colour changes by 100,000 per pixel across the row.
+    auto backend = SdlRenderBackend::createOffscreen(108, 192);
+    ASSERT_NE(backend, nullptr);
+    Renderer renderer;
+    engine::Vertex v[3];
+    const float xs[3] = {104.99f, 104.99f, 105.01f};
+    const float ys[3] = {0, 1920, 960};
+    for (int i = 0; i < 3; ++i) {
+        v[i].x = xs[i];
+        v[i].y = ys[i];
+        v[i].color = i == 2 ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255);
+    }
+    static const uint32_t kTri[3] = {0, 1, 2};
+    renderer.addTriangles(nullptr, BlendFunc::DISABLE, v, 3, kTri, 3);
+    backend->render(renderer);
+    backend->readPixels(_pixels, _w, _h);
+    for (int y = 0; y < _h; ++y) {
+        expectColour(pixel(9, y), Color4B(0, 0, 0, 255), "left of the sliver");
+        expectColour(pixel(11, y), Color4B(0, 0, 0, 255), "right of the sliver");
+    }
+}
