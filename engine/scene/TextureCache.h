@@ -77,7 +77,6 @@ private:
     std::deque<Request> _queue;
     bool _busy = false;
     bool _quit = false;
-    uint64_t _nextTicket = 1;
 };
 
 } // namespace engine

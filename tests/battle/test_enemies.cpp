@@ -45,8 +45,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = EngineFixture::kFrame;
-
 // Model 2: a 2-second clip; the robot pose is only its first half second.
 const char kAnimatedModel[] = R"({"version":1,
   "nodes":[{"name":"root"},{"name":"arm","parent":"root"}],
