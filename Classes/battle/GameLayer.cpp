@@ -190,6 +190,10 @@ bool GameLayer::init() {
 
     addStartBanner();
 
+    // The tilt turns the layer about its origin, the centre of the screen (a layer turns about
+    // its anchor, by default the middle of its window-sized box); so (-540, -1108.5) lands on
+    // the lower-left corner and the overlay, turned back about its own origin, on the screen.
+    setAnchorPoint(Vec2::ZERO);
     setRotation3D(Vec3(-30, 0, 0));
     if (_controlLayout) {
         _controlLayout->setRotation3D(Vec3(30, 0, 0));
