@@ -7,6 +7,7 @@
 #include "battle/GameLayer.h"
 #include "battle/Player.h"
 #include "battle/ScreenPixels.h"
+#include "skills/ZhanShengLayer.h"
 #include "storage/LevelManager.h"
 
 #include "core/Director.h"
@@ -187,6 +188,75 @@ TEST_F(FieldView, HeroDraggedToTheTopAndBottomEdgesReachesThemAndStaysOnScreen) 
         200)
         << "the hero's upper half is seen along the bottom edge";
 }
+
+// --- Every model draws where it stands ----------------------------------------------------
+
+// How much of the box around an entity its body must cover: a plane seen from above at the
+// smallest hero size covers several thousand of the box's pixels.
+constexpr float kBodyBoxHalf = 150;
+constexpr int kBodyPixels = 400;
+
+class HeroBody : public FieldView, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HeroBody, DrawsWhereTheHeroStands) {
+    const int hero = GetParam();
+    // The hero is made with the battle: choose it before the battle starts.
+    lm()->gConfig_setCurrHero(hero);
+    lm()->gConfig_setColorType(1);
+    startQuietBattle();
+    step(kFlyInFrames);
+    Player* player = layer->getPlayer();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->getModel(), nullptr);
+    const Vec2 at = screenpixels::onScreen(player);
+    EXPECT_GT(
+        screenpixels::pixelsDrawnBy(player->getModel(), screenpixels::around(at, kBodyBoxHalf)),
+        kBodyPixels)
+        << "hero " << hero << " at (" << at.x << ", " << at.y << ")";
+}
+
+TEST_F(FieldView, HeroFiveUnfoldedIntoTheRobotDrawsWhereTheHeroStands) {
+    lm()->gConfig_setCurrHero(5);
+    lm()->gConfig_setColorType(1);
+    startQuietBattle();
+    step(kFlyInFrames);
+    Player* player = layer->getPlayer();
+    ASSERT_NE(player, nullptr);
+    ZhanShengLayer* body = player->getZhanShengBody();
+    ASSERT_NE(body, nullptr);
+    body->planeToRobot();
+    step(2 * kFramesPerSecond); // unfolded, twice the size, attacking
+    ASSERT_EQ(body->getStage(), ZhanShengLayer::kAttack);
+    const Vec2 at = screenpixels::onScreen(player);
+    EXPECT_GT(screenpixels::pixelsDrawnBy(body, screenpixels::around(at, 2 * kBodyBoxHalf)),
+              4 * kBodyPixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(NinePlanes, HeroBody, ::testing::Range(1, 10),
+                         [](const auto& info) { return "Hero" + std::to_string(info.param); });
+
+class BossBody : public FieldView, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BossBody, DrawsWhereTheBossStands) {
+    const int model = GetParam();
+    startQuietBattle();
+    step();
+    Bosses* boss = Bosses::create(model, 1);
+    ASSERT_NE(boss, nullptr);
+    boss->setPosition(0, 500);
+    layer->addChild(boss);
+    step(kFramesPerSecond);
+    const Vec2 at = screenpixels::onScreen(boss);
+    EXPECT_GT(screenpixels::pixelsDrawnBy(boss->getModel(), screenpixels::around(at, kBodyBoxHalf)),
+              kBodyPixels)
+        << "boss model " << model << " at (" << at.x << ", " << at.y << ")";
+}
+
+// Every model a level's boss wave names.
+INSTANTIATE_TEST_SUITE_P(EveryBoss, BossBody,
+                         ::testing::Values(1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21,
+                                           22, 23),
+                         [](const auto& info) { return "Model" + std::to_string(info.param); });
 
 // --- Touches ---------------------------------------------------------------------------------
 
