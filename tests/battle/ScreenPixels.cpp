@@ -70,6 +70,31 @@ bool differs(Color4B p, Color4B q) {
 }
 } // namespace
 
+Mask changedMask(const Shot& a, const Shot& b) {
+    if (a.empty() || b.empty() || a.width != b.width || a.height != b.height) {
+        return Mask();
+    }
+    Mask mask(static_cast<std::size_t>(a.width) * a.height);
+    for (int row = 0; row < a.height; ++row) {
+        for (int x = 0; x < a.width; ++x) {
+            mask[static_cast<std::size_t>(row) * a.width + x] = differs(a.at(x, row), b.at(x, row));
+        }
+    }
+    return mask;
+}
+
+int countSet(const Mask& mask) {
+    return static_cast<int>(std::count(mask.begin(), mask.end(), true));
+}
+
+int countBoth(const Mask& a, const Mask& b) {
+    int both = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        both += a[i] && b[i] ? 1 : 0;
+    }
+    return both;
+}
+
 Rect changedBounds(const Shot& a, const Shot& b) {
     if (a.empty() || b.empty() || a.width != b.width || a.height != b.height) {
         return Rect();

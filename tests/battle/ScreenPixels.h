@@ -49,6 +49,13 @@ engine::Vec2 onScreen(const engine::Node* node, const engine::Vec2& local = engi
 int changedPixels(const Shot& a, const Shot& b, const engine::Rect& area);
 int changedPixels(const Shot& a, const Shot& b);
 
+/// One flag per pixel of a shot, top row first.
+using Mask = std::vector<bool>;
+/// The pixels that differ between `a` and `b`.
+Mask changedMask(const Shot& a, const Shot& b);
+int countSet(const Mask& mask);
+int countBoth(const Mask& a, const Mask& b);
+
 /// The design rectangle around every pixel that differs between `a` and `b`; empty when none.
 engine::Rect changedBounds(const Shot& a, const Shot& b);
 

@@ -4,9 +4,12 @@
 // director's projection.
 #include "battle/BattleWorld.h"
 #include "battle/Bosses.h"
+#include "battle/Bullet.h"
+#include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
 #include "battle/Player.h"
 #include "battle/ScreenPixels.h"
+#include "effects/BulletExplosion.h"
 #include "skills/ZhanShengLayer.h"
 #include "storage/LevelManager.h"
 
@@ -17,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -257,6 +262,89 @@ INSTANTIATE_TEST_SUITE_P(EveryBoss, BossBody,
                          ::testing::Values(1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21,
                                            22, 23),
                          [](const auto& info) { return "Model" + std::to_string(info.param); });
+
+// --- Banners and warnings over the field --------------------------------------------------
+
+struct BannerCase {
+    const char* name;
+    std::function<void(GameLayer*)> show;
+    int frames;  // until it is fully shown
+    Vec2 centre; // on screen
+    Vec2 local;  // the same point in the banner node
+};
+
+void PrintTo(const BannerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+engine::Node* bannerNode(GameLayer* layer) {
+    for (engine::Node* child : layer->getBannerLayer()->getChildren()) {
+        if (dynamic_cast<BulletExplosion*>(child)) {
+            return child;
+        }
+    }
+    return layer->getChildByName("UIEffectLayer");
+}
+
+class BannerOverField : public FieldView, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(BannerOverField, HeroAndItsBulletsPassUnderIt) {
+    const BannerCase& c = GetParam();
+    startQuietBattle();
+    step(kFlyInFrames + 30); // the hero fires
+    Player* hero = layer->getPlayer();
+    ASSERT_NE(hero, nullptr);
+    c.show(layer);
+    step(c.frames);
+    engine::Node* banner = bannerNode(layer);
+    ASSERT_NE(banner, nullptr);
+    // The hero right on the banner, its bullets flying up through it.
+    const float cos30 = std::sqrt(3.0f) / 2;
+    hero->setPosition(Vec2(0, (c.centre.y - kScreenHeight / 2) / cos30));
+
+    auto showField = [&](bool shown) {
+        hero->setVisible(shown);
+        for (Bullet* bullet : BulletController::playerBullets) {
+            bullet->setVisible(shown);
+        }
+    };
+    showField(false);
+    banner->setVisible(false);
+    screenpixels::Shot neither = screenpixels::take();
+    showField(true);
+    screenpixels::Shot fieldOnly = screenpixels::take();
+    banner->setVisible(true);
+    screenpixels::Shot both = screenpixels::take();
+    showField(false);
+    screenpixels::Shot bannerOnly = screenpixels::take();
+    showField(true);
+
+    // Where the field and the banner both draw: a banner drawn over the field changes those
+    // pixels (a see-through one too); a field drawn over the banner leaves them as they were.
+    using screenpixels::changedMask;
+    screenpixels::Mask covered = changedMask(fieldOnly, neither);
+    screenpixels::Mask bannerArea = changedMask(bannerOnly, neither);
+    for (std::size_t i = 0; i < covered.size(); ++i) {
+        covered[i] = covered[i] && bannerArea[i];
+    }
+    const Vec2 drawnAt = screenpixels::onScreen(banner, c.local);
+    EXPECT_NEAR(drawnAt.x, c.centre.x, 0.5f) << "where the banner is drawn";
+    EXPECT_NEAR(drawnAt.y, c.centre.y, 0.5f) << "where the banner is drawn";
+    const int coveredCount = screenpixels::countSet(covered);
+    ASSERT_GT(coveredCount, 200) << "the hero and bullets lie where the banner is drawn";
+    const int onTop = coveredCount - screenpixels::countBoth(covered, changedMask(both, fieldOnly));
+    EXPECT_LT(onTop, coveredCount / 10)
+        << "of " << coveredCount << " field pixels under the banner, " << onTop
+        << " are drawn over it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Banners, BannerOverField,
+    ::testing::Values(BannerCase{"MissionComplete", [](GameLayer* l) { l->GameWinEffect(); }, 30,
+                                 Vec2(540, 960), Vec2(0, 0)},
+                      BannerCase{"BossWarning", [](GameLayer* l) { l->bossWarning(); }, 14,
+                                 Vec2(540, 1100), Vec2(540, 1100)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Touches ---------------------------------------------------------------------------------
 
