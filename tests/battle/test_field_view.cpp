@@ -196,8 +196,8 @@ TEST_F(FieldView, HeroDraggedToTheTopAndBottomEdgesReachesThemAndStaysOnScreen) 
 
 // --- Every model draws where it stands ----------------------------------------------------
 
-// How much of the box around an entity its body must cover: a plane seen from above at the
-// smallest hero size covers several thousand of the box's pixels.
+// How much of the box around an entity its body must cover: the smallest of the models covers
+// about a thousand of the box's pixels on the half-size surface, a body drawn elsewhere none.
 constexpr float kBodyBoxHalf = 150;
 constexpr int kBodyPixels = 400;
 
