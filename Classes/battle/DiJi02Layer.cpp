@@ -48,6 +48,9 @@ bool DiJi02Layer::init() {
     _sprite->setScale(1.0f);
     _sprite->setPosition(0, 0);
     addChild(_sprite);
+    // Turned about its origin, where the model sits at the entity's centre; about the layer's
+    // default anchor (the middle of a window-sized box) the model would swing off screen.
+    setAnchorPoint(Vec2::ZERO);
     setRotation3D(Vec3(90, 0, 180));
 
     _animation = Animation3D::create(_modelFile);

@@ -190,6 +190,10 @@ bool GameLayer::init() {
 
     addStartBanner();
 
+    // The tilt turns the layer about its origin, the centre of the screen (a layer turns about
+    // its anchor, by default the middle of its window-sized box); so (-540, -1108.5) lands on
+    // the lower-left corner and the overlay, turned back about its own origin, on the screen.
+    setAnchorPoint(Vec2::ZERO);
     setRotation3D(Vec3(-30, 0, 0));
     if (_controlLayout) {
         _controlLayout->setRotation3D(Vec3(30, 0, 0));
@@ -339,8 +343,17 @@ void GameLayer::addOverlay() {
 }
 
 void GameLayer::addStartBanner() {
+    // Above everything on the field (hero 11, pick-ups 13), so no plane or bullet covers a
+    // banner; turned back like the overlay.
+    _bannerLayer = Node::create();
+    _bannerLayer->setName("BannerLayer");
+    _bannerLayer->setContentSize(Director::getInstance()->getWinSize());
+    _bannerLayer->setPosition(Vec2(kFieldLeft, kFieldBottom));
+    _bannerLayer->setRotation3D(Vec3(30, 0, 0));
+    addChild(_bannerLayer, kBannerZ);
+
     SoundManager::sharedSoundManager()->effect_mission_readygo();
-    if (!_controlLayout || !ArmatureDataManager::getInstance()->addArmatureFileInfo(kReadyGoFile)) {
+    if (!ArmatureDataManager::getInstance()->addArmatureFileInfo(kReadyGoFile)) {
         return;
     }
     _readyGo = Armature::create("ReadyGo_Animation");
@@ -351,7 +364,7 @@ void GameLayer::addStartBanner() {
     _readyGo->getAnimation()->setSpeedScale(0.7f);
     _readyGo->setScale(2);
     _readyGo->setPosition(Vec2(540, 960));
-    _controlLayout->addChild(_readyGo);
+    _bannerLayer->addChild(_readyGo);
 }
 
 void GameLayer::showCounter(ui::Text* label, int value) {

@@ -134,6 +134,11 @@ public:
     Bosses* getBoss() const { return _boss.get(); }
     PlayerLiaoji* getWingman(int i) const { return i >= 0 && i < 3 ? _wingmen[i] : nullptr; }
     engine::ui::Widget* getControlLayout() const { return _controlLayout; }
+    /// Where banners and warnings go (start banner, mission complete, hit flash, missile and
+    /// boss warnings): over the whole field, facing the viewer like the overlay, so its
+    /// coordinates are the screen's. Its z-order in the battle layer is kBannerZ.
+    engine::Node* getBannerLayer() const { return _bannerLayer; }
+    static constexpr int kBannerZ = 20;
     /// Distance scrolled since the current wave began, in points.
     int getDistance() const { return _distance; }
     int getWaveIndex() const { return _waveIndex; }
@@ -213,6 +218,7 @@ private:
     void startHeroTransformation();
 
     engine::ui::Widget* _controlLayout = nullptr; // a child
+    engine::Node* _bannerLayer = nullptr;         // a child
     Player* _player = nullptr;                    // a child; null when it could not be made
     engine::RefPtr<Bosses> _boss;                 // the most recent boss, or null
     PlayerLiaoji* _wingmen[3] = {nullptr, nullptr, nullptr};

@@ -287,8 +287,7 @@ void GameLayer::addDaodan(const info_objectsNode& placement) {
         configDaodan(placement);
         return;
     }
-    Node* parent = _controlLayout ? static_cast<Node*>(_controlLayout) : this;
-    parent->addChild(warning, 2);
+    _bannerLayer->addChild(warning, 2);
     warning->showExplosion(placement);
 }
 
@@ -315,6 +314,7 @@ void GameLayer::bossWarning() {
     }
     warning->setPosition(Vec2(-540, -1108.5f));
     warning->DoModal();
+    warning->setLocalZOrder(kBannerZ); // over the hero and the bullets
     warning->play();
     warning->setRotation3D(Vec3(30, 0, 0));
 }

@@ -21,8 +21,8 @@ constexpr const char* kEndKey = "oneShotEnd";
 
 Node* OneShotEffect::effectHost() {
     if (GameLayer* battle = LevelManager::sharedLevelManager()->getGamelayer()) {
-        if (Node* overlay = battle->getControlLayout()) {
-            return overlay;
+        if (Node* banners = battle->getBannerLayer()) {
+            return banners;
         }
     }
     return Director::getInstance()->getRunningScene();

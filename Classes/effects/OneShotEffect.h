@@ -15,9 +15,9 @@ class OneShotEffect : public engine::Armature {
 public:
     using engine::Armature::init;
 
-    /// Where one-shot effects of the battle go: the battle layer's control overlay (design
-    /// coordinates of the screen, origin lower-left) while a battle runs, otherwise the
-    /// running scene. Null when there is neither.
+    /// Where one-shot effects of the battle go: the battle layer's banner layer (design
+    /// coordinates of the screen, origin lower-left, drawn over the field) while a battle runs,
+    /// otherwise the running scene. Null when there is neither.
     static engine::Node* effectHost();
 
     /// Whether the skeleton loaded (false: an empty stand-in).

@@ -31,6 +31,9 @@ bool UIEffectLayer::init() {
         return false;
     }
     setName("UIEffectLayer");
+    // The battle turns it back about its origin, which it places on the field's lower-left
+    // corner; about the default anchor (the middle) the warning would land off its place.
+    setAnchorPoint(Vec2::ZERO);
     _root = ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutFile); // logs when missing
     if (_root) {
         addChild(_root);

@@ -71,6 +71,9 @@ bool ZhanShengLayer::init() {
     _model->setPosition(0, 0);
     addChild(_model);
     GameEntity::UseOutlineEffect(_model, kOutlineWidth, Color3B::WHITE);
+    // Turned about its origin, where the model sits at its owner's centre; about the layer's
+    // default anchor (the middle of a window-sized box) the model would swing off screen.
+    setAnchorPoint(Vec2::ZERO);
     setRotation3D(Vec3(90, 0, 180));
 
     _animation = Animation3D::create(kModelFile); // logged when the file has no clip

@@ -248,17 +248,17 @@ using battleworld::Placement;
 
 class BannersInBattle : public battleworld::BattleLayer {};
 
-TEST_F(BannersInBattle, VictoryShowsTheMissionBannerOnTheOverlayHalfASecondInAndItGoesAway) {
+TEST_F(BannersInBattle, VictoryShowsTheMissionBannerOverTheFieldHalfASecondInAndItGoesAway) {
     startLevel({{"1", {Placement{"1", "0"}}}});
     ASSERT_TRUE(stepUntil(10 * kFramesPerSecond, [&] { return lm()->battlePhase == 9; }));
     step(); // the victory sequence starts
-    engine::ui::Widget* overlay = layer->getControlLayout();
-    ASSERT_NE(overlay, nullptr);
+    engine::Node* banners = layer->getBannerLayer();
+    ASSERT_NE(banners, nullptr);
 
     step(kFramesPerSecond / 2 - 3);
-    EXPECT_EQ(bannerOn(overlay), nullptr) << "not before 0.5 s";
-    ASSERT_TRUE(stepUntil(6, [&] { return bannerOn(overlay) != nullptr; }));
-    BulletExplosion* banner = bannerOn(overlay);
+    EXPECT_EQ(bannerOn(banners), nullptr) << "not before 0.5 s";
+    ASSERT_TRUE(stepUntil(6, [&] { return bannerOn(banners) != nullptr; }));
+    BulletExplosion* banner = bannerOn(banners);
     EXPECT_TRUE(banner->hasSkeleton());
     EXPECT_EQ(banner->getAnimation()->getCurrentMovementID(), "mission_complete");
     EXPECT_EQ(banner->getPosition(), Vec2(540, 960)) << "the centre of the screen";

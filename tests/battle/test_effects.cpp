@@ -534,11 +534,11 @@ Enemyies* missileOnField() {
     return nullptr;
 }
 
-TEST_F(EffectsInBattle, HitFlashGoesOnTheOverlay) {
+TEST_F(EffectsInBattle, HitFlashGoesOnTheBannerLayerOverTheField) {
     AttackEffect* flash = AttackEffect::create();
     flash->showExplosion(Vec2(540, 960));
     EXPECT_TRUE(flash->hasSkeleton()) << "the built assets carry the hit flash";
-    EXPECT_EQ(flash->getParent(), layer->getControlLayout());
+    EXPECT_EQ(flash->getParent(), layer->getBannerLayer());
 }
 
 TEST_F(EffectsInBattle, MissileWarningLaunchesTheMissileOfItsOwnPlacementWhenItEnds) {
@@ -551,7 +551,7 @@ TEST_F(EffectsInBattle, MissileWarningLaunchesTheMissileOfItsOwnPlacementWhenItE
     EXPECT_TRUE(warning->hasSkeleton()) << "the built assets carry the missile warning";
     engine::RefPtr<DaodanWarning> keep(warning);
     warning->showExplosion(placement);
-    ASSERT_EQ(warning->getParent(), layer->getControlLayout());
+    ASSERT_EQ(warning->getParent(), layer->getBannerLayer());
     EXPECT_EQ(missileOnField(), nullptr);
 
     ASSERT_TRUE(screenprobe::stepUntil(*game, 10 * 60, [] { return missileOnField(); }))
