@@ -16,6 +16,7 @@ namespace engine {
 class Action;
 class ActionInterval;
 class Armature;
+class Scene;
 class Sprite;
 class Ref;
 namespace ui {
@@ -80,6 +81,9 @@ public:
     void GameWin();
     void loseAction();
     void GameLose();
+    /// A level that cannot be played (its file missing, broken or without a placement) ends
+    /// on the battle's first frame: back to the title, nothing paid.
+    void leaveWithoutReward();
 
     // Notification handlers; the sender is not used.
     void pauseTheLayer(engine::Ref* sender);
@@ -176,6 +180,10 @@ private:
     void forgetRegistration();
     /// The current level's file name ("wav01.json", "zhixianwav02.json"), for log lines.
     static std::string levelFileName();
+    /// Some enemy or boss wave of `waves` holds a placement.
+    static bool hasPlacements(const std::vector<info_LayersNode>& waves);
+    /// Replaces the battle's scene with `next` through the scene fade.
+    void leaveFor(engine::Scene* next);
     void loadParticles();
     void addBackground();
     void addHero();
@@ -218,6 +226,7 @@ private:
     PlayerLiaoji* _wingmen[3] = {nullptr, nullptr, nullptr};
     engine::Sprite* _backStrips[2] = {nullptr, nullptr};   // children
     engine::Sprite* _middleStrips[2] = {nullptr, nullptr}; // children
+    bool _unplayable = false; // the level has nothing to fly: leave on the first frame
     int _distance = 0;
     int _waveBaseDistance = 0;
     int _waveIndex = 0;
