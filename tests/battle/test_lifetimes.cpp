@@ -1,6 +1,7 @@
-// What a battle makes is gone with it: three battles in one process, each with enemies that
-// fly off or are bombed into pick-ups, a missile, enemy and hero bullets and a boss that is
-// shot down, leave no live entity behind once the victory screen is up.
+// A whole battle, flown the way a level plays: enemies that fly off or are bombed into pick-ups,
+// a missile, enemy and hero bullets, a boss warning and a boss that is shot down, the victory
+// banner. What it makes is gone with it, three battles in a row, and a battle without faults
+// writes nothing to the log unless debug lines are asked for.
 #include "BattleWorld.h"
 
 #include "battle/Bosses.h"
@@ -12,8 +13,10 @@
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 
+#include "base/Log.h"
 #include "base/Ref.h"
 #include "core/NotificationCenter.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,23 @@ TEST_F(Lifetimes, ThreeBattlesInARowLeaveNoLiveEntityBehind) {
     // object it made.
     EXPECT_EQ(refs[1], refs[0]);
     EXPECT_EQ(refs[2], refs[0]);
+}
+
+TEST_F(Lifetimes, ABattleWithoutFaultsLogsOnlyWhenDebugLinesAreAskedFor) {
+    {
+        testsupport::LogCapture log;
+        playToVictory();
+        EXPECT_EQ(log.lines, std::vector<std::string>{});
+    }
+    testsupport::LogCapture log;
+    engine::setDebugLogging(true);
+    playToVictory();
+    engine::setDebugLogging(false);
+    EXPECT_TRUE(log.hasLine("debug: UIEffectLayer: boss warning over, the boss wave starts"));
+    EXPECT_TRUE(log.contains("debug: AIActionManager: shake"));
+    for (const std::string& line : log.lines) {
+        EXPECT_EQ(line.rfind("debug: ", 0), 0u) << line;
+    }
 }
 
 } // namespace
