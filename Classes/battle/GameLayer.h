@@ -112,7 +112,7 @@ public:
     void Button_pause_Callback();
 
     // The plain overlay buttons at the six skill anchors; they act on touch end only. They take
-    // touches only while no skill button is shown over them.
+    // no touches: only a shown skill button acts at its place.
     void Button_skill_huoliquankai_Callback(engine::Ref* sender,
                                             engine::ui::Widget::TouchEventType type);
     void Button_skill_daodan_Callback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -127,8 +127,8 @@ public:
     /// The skill buttons in creation order: 0 fire power, 1 bomb, 2 shield, 3 dash, 4 medicine,
     /// 5 transformation; null outside 0 … 5 or when the overlay is missing.
     SkillButtonBase* getSkillButton(int i) const;
-    /// Shows skill button `i` (the guide reveals them one by one); its plain overlay button
-    /// stops taking touches.
+    /// Shows skill button `i` (the guide reveals them one by one); only then does its place
+    /// take touches.
     void showSkillButton(int i);
 
     /// Names of the 21 notifications the battle layer observes, in subscription order.

@@ -105,6 +105,9 @@ void GameLayer::addSkillButtons() {
             continue;
         }
         _skillAnchors[i] = anchor;
+        // The plain circle takes no touch, hidden skill button or not: under a hidden button it
+        // would run a free transformation or dash, under a cooling one a second use.
+        anchor->setTouchEnabled(false);
         Callback callback = callbacks[i];
         anchor->addTouchEventListener(
             [this, callback](Ref* sender, ui::Widget::TouchEventType type) {
@@ -138,11 +141,6 @@ void GameLayer::showSkillButton(int i) {
         return;
     }
     skill->setVisible(true);
-    // The plain button underneath would otherwise take the touches the skill button leaves
-    // (during its cool-down): a second dash or transformation with the button disabled.
-    if (_skillAnchors[i]) {
-        _skillAnchors[i]->setTouchEnabled(false);
-    }
 }
 
 void GameLayer::revealSkillButtons() {

@@ -528,6 +528,75 @@ TEST_F(Skills, PlainDashButtonUnderAShownSkillButtonTakesNoTouches) {
     EXPECT_EQ(layer->get_points_chongci(), 0);
 }
 
+// A hidden skill button's place on screen takes no tap: not during the fly-in, not before the
+// guide reveals it, and the transformation's place never below level 50.
+struct HiddenPlaceCase {
+    const char* name;
+    int guideStage;
+    int frames; // stepped before the taps
+};
+
+void PrintTo(const HiddenPlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HiddenPlace : public Skills, public ::testing::WithParamInterface<HiddenPlaceCase> {};
+
+TEST_P(HiddenPlace, TapsOnTheSixPlacesSpendNothing) {
+    const HiddenPlaceCase& c = GetParam();
+    startWithStock({1, 1, 1, 1, 1}, c.guideStage, 1);
+    step(c.frames);
+    const std::array<int, 5> countsBefore = counts();
+    const std::array<int, 5> storedBefore = storedAll();
+    audio->clear();
+    const char* const places[6] = {
+        "Button_skill_huoliquankai", "Button_skill_daodan",   "Button_skill_hujia",
+        "Button_skill_chongci",      "Button_skill_yaoxiang", "Button_skill_leitingzhansheng",
+    };
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_FALSE(button(i)->isVisible()) << "button " << i;
+        for (int tap = 0; tap < 3; ++tap) {
+            ASSERT_TRUE(screenprobe::tap(*game, places[i]));
+            step();
+        }
+    }
+    EXPECT_EQ(counts(), countsBefore);
+    EXPECT_EQ(storedAll(), storedBefore);
+    EXPECT_EQ(uses(), (std::array<int, 5>{0, 0, 0, 0, 0}));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FALSE(button(i)->isCoolingDown()) << "button " << i;
+    }
+    EXPECT_NE(hero()->getHeroState(), Player::kjihuo_max);
+    EXPECT_FALSE(hero()->isProtected());
+    EXPECT_FALSE(lm()->dashActive);
+    EXPECT_FALSE(played(kClick));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HiddenPlace,
+                         ::testing::Values(HiddenPlaceCase{"DuringTheFlyIn", 10, 30},
+                                           HiddenPlaceCase{"BeforeTheGuideRevealsThem", 1,
+                                                           3 * kFramesPerSecond}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Skills, TheSixthPlaceBelowLevelFiftyTakesNoTapAndAShownButtonTakesItsPlace) {
+    startWithStock({0, 0, 1, 0, 0}, 10, 49);
+    flyIn();
+    ASSERT_FALSE(button(kTransformation)->isVisible());
+    audio->clear();
+    for (int tap = 0; tap < 3; ++tap) {
+        ASSERT_TRUE(screenprobe::tap(*game, "Button_skill_leitingzhansheng"));
+        step();
+    }
+    EXPECT_EQ(counts(), (std::array<int, 5>{0, 0, 1, 0, 0}));
+    EXPECT_EQ(storedAll(), (std::array<int, 5>{0, 0, 1, 0, 0}));
+    EXPECT_FALSE(lm()->dashActive);
+    EXPECT_FALSE(played(kClick));
+    // The shield's place, with its button shown, takes the tap.
+    ASSERT_TRUE(screenprobe::tap(*game, "Button_skill_hujia"));
+    EXPECT_TRUE(button(kShield)->isCoolingDown());
+    EXPECT_EQ(stored(kStockOf[kShield]), 0);
+}
+
 // --- Desktop keys ----------------------------------------------------------------------------
 
 TEST_F(Skills, DigitKeysPressTheSkillButtonsOnlyWhileTheyAreShown) {
