@@ -426,6 +426,7 @@ void GameLayer::onExit() {
 }
 
 void GameLayer::update(float dt) {
+    showSkillStock();
     if (LevelManager::sharedLevelManager()->isPaused) {
         return;
     }

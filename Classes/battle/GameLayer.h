@@ -219,6 +219,9 @@ private:
     void revealSkillButtons();
     /// Hero 5's robot body, when the hero has one: the transformation starts on it.
     void startHeroTransformation();
+    /// Darkens the face of each item skill button whose counter is at 0 (every frame, before
+    /// anything is drawn); the transformation needs no item.
+    void showSkillStock();
 
     engine::ui::Widget* _controlLayout = nullptr; // a child
     Player* _player = nullptr;                    // a child; null when it could not be made

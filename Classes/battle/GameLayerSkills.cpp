@@ -152,6 +152,16 @@ void GameLayer::revealSkillButtons() {
     }
 }
 
+void GameLayer::showSkillStock() {
+    const int stock[5] = {points_jihuo_max, points_baodan, points_hudun, points_chongci,
+                          points_yaoxiang};
+    for (int i = 0; i < 5; ++i) {
+        if (_skills[i]) {
+            _skills[i]->setOutOfStock(stock[i] <= 0);
+        }
+    }
+}
+
 void GameLayer::startHeroTransformation() {
     if (ZhanShengLayer* body = _player ? _player->getZhanShengBody() : nullptr) {
         body->planeToRobot();

@@ -123,6 +123,16 @@ void SkillButtonBase::showCoolDown(bool shown) {
             node->setVisible(shown);
         }
     }
+    if (!shown && mask) {
+        mask->setVisible(_outOfStock);
+    }
+}
+
+void SkillButtonBase::setOutOfStock(bool outOfStock) {
+    _outOfStock = outOfStock;
+    if (!_coolingDown && mask) {
+        mask->setVisible(outOfStock);
+    }
 }
 
 void SkillButtonBase::showSeconds() {

@@ -38,6 +38,11 @@ public:
     /// Seconds left in the current cool-down (the full length while idle).
     float getCdLeft() const { return cdLeft; }
     bool isCoolingDown() const { return _coolingDown; }
+    /// With none of its item left the face is darkened as at the start of a cool-down, so it
+    /// does not look ready; a tap still posts the request (whose handler plays the refusal).
+    /// The battle layer keeps it in step with its counters.
+    void setOutOfStock(bool outOfStock);
+    bool isOutOfStock() const { return _outOfStock; }
     /// Children; the mask and the ring are null when the picture could not be loaded.
     engine::MenuItem* getMenuItem() const { return menuItem; }
     engine::Sprite* getMask() const { return mask; }
@@ -81,4 +86,5 @@ private:
     std::string _startNotification;
     std::vector<std::string> _endNotifications;
     bool _coolingDown = false;
+    bool _outOfStock = false;
 };

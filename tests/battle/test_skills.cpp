@@ -10,8 +10,10 @@
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 
+#include "core/Director.h"
 #include "core/KeyPress.h"
 #include "core/NotificationCenter.h"
+#include "render/SdlRenderBackend.h"
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
 #include "scene/ProgressTimer.h"
@@ -104,7 +106,7 @@ protected:
 // --- The cool-down display -------------------------------------------------------------------
 
 TEST_F(Skills, ShieldCountsDownTenthsForTenSecondsThenTheButtonIsBack) {
-    startWithStock({0, 0, 1, 0, 0});
+    startWithStock({0, 0, 2, 0, 0}); // one left afterwards: the face is bright again
     flyIn();
     SkillButtonBase* shield = button(kShield);
     ASSERT_NE(shield, nullptr);
@@ -175,6 +177,74 @@ TEST_F(Skills, PausedTimeMovesNeitherTheLabelNorTheRing) {
     // 8 s were left; at most one tick of the ring ran on into the pause.
     EXPECT_GE(frames, 8 * kFramesPerSecond - 6);
     EXPECT_LE(frames, 8 * kFramesPerSecond);
+}
+
+// --- What the face shows ----------------------------------------------------------------------
+
+/// Mean brightness (0 … 255) of the drawn frame in a 5 x 5 pixel block around `design`.
+float brightnessAt(const engine::SdlRenderBackend& frames, const engine::Vec2& design) {
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(frames.readPixels(rgba, width, height));
+    const engine::Rect& area = frames.getViewport();
+    const float scale = area.size.width / 1080;
+    const int cx = static_cast<int>(area.origin.x + design.x * scale);
+    const int cy = static_cast<int>(area.origin.y + (1920 - design.y) * scale);
+    float sum = 0;
+    int n = 0;
+    for (int y = cy - 2; y <= cy + 2; ++y) {
+        for (int x = cx - 2; x <= cx + 2; ++x) {
+            if (x < 0 || y < 0 || x >= width || y >= height) {
+                continue;
+            }
+            const uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            sum += (p[0] + p[1] + p[2]) / 3.0f;
+            ++n;
+        }
+    }
+    EXPECT_GT(n, 0) << "outside the frame";
+    return n ? sum / static_cast<float>(n) : 0;
+}
+
+TEST_F(Skills, AButtonWithNoneLeftIsDrawnDarkenedLikeACoolingOneAndStillRefusesATap) {
+    auto frames = engine::SdlRenderBackend::createOffscreen(540, 960);
+    ASSERT_NE(frames, nullptr);
+    startWithStock({0, 0, 1, 0, 0});
+    flyIn();
+    SkillButtonBase* shield = button(kShield);
+    // Below the middle of the face: clear of the seconds and not reached by the ring yet.
+    const float faceWidth = shield->getMask()->getContentSize().width;
+    // The next frame, drawn (only the frames looked at are drawn, for speed).
+    auto face = [&] {
+        engine::Director::getInstance()->setRenderBackend(frames);
+        step();
+        engine::Director::getInstance()->setRenderBackend(nullptr);
+        return brightnessAt(*frames,
+                            shield->convertToWorldSpace(engine::Vec2(0, -0.3f * faceWidth)));
+    };
+    const float ready = face();
+
+    tap(kShield);
+    const float cooling = face();
+    ASSERT_TRUE(stepUntil(11 * kFramesPerSecond, [&] { return !shield->isCoolingDown(); }));
+    const float empty = face();
+    EXPECT_EQ(layer->get_points_hudun(), 0);
+    EXPECT_TRUE(shield->isOutOfStock());
+    EXPECT_LT(cooling, 0.6f * ready);
+    EXPECT_NEAR(empty, cooling, 0.1f * ready);
+
+    // Not disabled: the tap goes through and is refused.
+    audio->clear();
+    tap(kShield);
+    EXPECT_TRUE(played(kRefused));
+    EXPECT_FALSE(shield->isCoolingDown());
+    EXPECT_EQ(stored(kStockOf[kShield]), 0);
+
+    // A shield picked up brightens it again.
+    post("GameLayer_Items_getEffect_HuDun");
+    EXPECT_NEAR(face(), ready, 0.1f * ready);
+    EXPECT_FALSE(shield->isOutOfStock());
 }
 
 // --- Counts and stored stock -----------------------------------------------------------------
