@@ -108,7 +108,8 @@ public:
     void Items_cost_YaoXiang(engine::Ref* sender);
     void Items_cost_ZhanSheng(engine::Ref* sender);
 
-    /// "Button_pause", on touch end: nothing while paused, else the pause window.
+    /// "Button_pause", on touch end: nothing while paused or while a pause window is up, else
+    /// the pause window.
     void Button_pause_Callback();
 
     // The plain overlay buttons at the six skill anchors; they act on touch end only. They take
@@ -244,6 +245,7 @@ private:
     engine::ui::ImageView* _bossBadge = nullptr;
     engine::ui::LoadingBar* _bossBar = nullptr;
     engine::ui::Button* _pauseButton = nullptr;
+    engine::RefPtr<engine::Layer> _pauseWindow; // the last pause window opened, or null
     engine::Armature* _readyGo = nullptr;
 
     int points_shuijing = 0;

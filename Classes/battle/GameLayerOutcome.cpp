@@ -133,7 +133,10 @@ void GameLayer::resumeTheLayer(Ref*) {
 }
 
 void GameLayer::Button_pause_Callback() {
-    if (LevelManager::sharedLevelManager()->isPaused) {
+    // The window pauses the battle only once it has faded in: until then (and while it fades
+    // out) a second finger lifted from the button must not open another.
+    if (LevelManager::sharedLevelManager()->isPaused ||
+        (_pauseWindow && _pauseWindow->getParent())) {
         return;
     }
     SoundManager::sharedSoundManager()->effect_click_play();
@@ -207,5 +210,6 @@ void GameLayer::showSuccessBanner() {
 void GameLayer::openPauseWindow() {
     if (GameLayerPauseLayer* window = GameLayerPauseLayer::create(this)) {
         window->DoModal();
+        _pauseWindow = window;
     }
 }

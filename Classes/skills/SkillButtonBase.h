@@ -51,8 +51,10 @@ public:
     /// The request a tap posts, e.g. "GameLayer_Items_cost_BaoDan".
     const std::string& getClickNotification() const { return _clickNotification; }
 
-    /// A tap on the face as the touch handling would give it: only while the button is shown
-    /// (with its ancestors) and not cooling down. True when it posted. The desktop keys use it.
+    /// A tap on the centre of the face where it is on screen, through the touch dispatch like
+    /// a finger's: nothing while the button or an ancestor is hidden, while it cools down, or
+    /// while something in front (the pause window) takes the touch. True when it posted. The
+    /// desktop keys use it.
     bool press();
 
 protected:
@@ -87,4 +89,5 @@ private:
     std::vector<std::string> _endNotifications;
     bool _coolingDown = false;
     bool _outOfStock = false;
+    unsigned _clicks = 0; // taps that reached the face
 };

@@ -17,6 +17,7 @@
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
 #include "scene/ProgressTimer.h"
+#include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "ui/Button.h"
 
@@ -714,6 +715,100 @@ TEST_P(PauseKey, PressesThePauseButtonWhenItIsShown) {
 INSTANTIATE_TEST_SUITE_P(Cases, PauseKey,
                          ::testing::Values(PauseKeyCase{"Shown", 10, true},
                                            PauseKeyCase{"HiddenByTheGuide", 4, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The keys and the pause window: a key is a tap on its button, so the window in front takes it.
+
+int pauseWindows() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    int n = 0;
+    for (engine::Node* child : scene->getChildren()) {
+        n += child->getName() == "GameLayerPauseLayer";
+    }
+    return n;
+}
+
+TEST_F(Skills, UnderThePauseWindowTheKeysSpendNothing) {
+    startWithStock({1, 1, 1, 1, 1});
+    flyIn();
+    engine::pressKey("pause");
+    ASSERT_EQ(pauseWindows(), 1);
+    const std::array<int, 5> before = counts();
+    // During the window's fade-in (the battle not yet paused), then once paused.
+    for (int moment = 0; moment < 2; ++moment) {
+        for (const char* key : {"1", "2", "3", "4", "5", "6"}) {
+            engine::pressKey(key);
+        }
+        ASSERT_TRUE(stepUntil(10, [] { return lm()->isPaused; }));
+    }
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(storedAll(), before);
+    EXPECT_EQ(uses(), (std::array<int, 5>{0, 0, 0, 0, 0}));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FALSE(button(i)->isCoolingDown()) << "button " << i;
+    }
+    EXPECT_FALSE(lm()->bombActive);
+    EXPECT_EQ(pauseWindows(), 1);
+}
+
+struct TwoPausesCase {
+    const char* name;
+    bool firstIsKey;
+    bool secondIsKey;
+    bool twoFingers; // both fingers down on the button before either lifts
+};
+
+void PrintTo(const TwoPausesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TwoPauses : public Skills, public ::testing::WithParamInterface<TwoPausesCase> {};
+
+TEST_P(TwoPauses, FiftyMillisecondsApartOpenOneWindowAndContinueLeavesNone) {
+    const TwoPausesCase& c = GetParam();
+    startWithStock({0, 0, 0, 0, 0});
+    flyIn();
+    auto* pause = screenprobe::widget("Button_pause");
+    ASSERT_NE(pause, nullptr);
+    const engine::Size& size = pause->getContentSize();
+    const engine::Vec2 at =
+        pause->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    if (c.twoFingers) {
+        game->harness.touchBegan(at, 0);
+        game->harness.touchBegan(at, 1);
+        game->harness.touchEnded(at, 0);
+        step(3);
+        game->harness.touchEnded(at, 1);
+    } else {
+        auto press = [&](bool key) {
+            if (key) {
+                engine::pressKey("pause");
+            } else {
+                game->harness.tap(at);
+            }
+        };
+        press(c.firstIsKey);
+        step(3);
+        press(c.secondIsKey);
+    }
+    EXPECT_EQ(pauseWindows(), 1);
+    ASSERT_TRUE(stepUntil(10, [] { return lm()->isPaused; }));
+
+    ASSERT_TRUE(screenprobe::tap(*game, "Button_on"));
+    step(kFramesPerSecond);
+    EXPECT_EQ(pauseWindows(), 0);
+    EXPECT_FALSE(lm()->isPaused);
+    // And the next pause opens one again.
+    engine::pressKey("pause");
+    EXPECT_EQ(pauseWindows(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwoPauses,
+                         ::testing::Values(TwoPausesCase{"TwoKeys", true, true, false},
+                                           TwoPausesCase{"TwoTaps", false, false, false},
+                                           TwoPausesCase{"TapThenKey", false, true, false},
+                                           TwoPausesCase{"KeyThenTap", true, false, false},
+                                           TwoPausesCase{"TwoFingers", false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
