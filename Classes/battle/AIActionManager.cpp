@@ -34,7 +34,7 @@ ActionInterval* AIActionManager::pingmuHuangDong_menu() {
 
 ActionInterval* AIActionManager::shake(unsigned int pairs) {
     double r = random::nextUnit();
-    log("%f", r);
+    logDebug("AIActionManager: shake of %u pairs, draw %f", pairs, r);
     float d = r >= 0.5 ? -15.0f : 15.0f;
     MoveBy* move = MoveBy::create(0.02f, Vec2(d, d));
     // Each pair moves by exactly the opposite amount, so the node returns to its start.

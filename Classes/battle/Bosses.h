@@ -14,8 +14,11 @@ class ParticleSystem;
 /// A boss: the enemy models at twice the size, with a health bar (`maxHp`) and a tumble and
 /// six explosions when it falls. The battle layer creates it from a placement with enemyID 50 +
 /// model.
-class Bosses : public AirCraft {
+class Bosses : public AirCraft, private engine::LiveCount<Bosses> {
 public:
+    /// Bosses alive in the process.
+    using engine::LiveCount<Bosses>::liveCount;
+
     /// Null (logged) when `modelId` or `colorType` names no model or the model file is missing.
     static Bosses* create(int modelId, int colorType);
     bool init() override;

@@ -4,8 +4,11 @@
 
 /// A projectile. Enemy bullets are this class; hero and wingman bullets are PlayerBullet. The
 /// collision pass moves each bullet by `vector` x frame time and applies its damage.
-class Bullet : public GameEntity {
+class Bullet : public GameEntity, private engine::LiveCount<Bullet> {
 public:
+    /// Bullets of every side (and missiles) alive in the process.
+    using engine::LiveCount<Bullet>::liveCount;
+
     /// Side tags kept for callers; no battle rule reads them.
     enum Owner { kHeroSide = 6, kEnemySide = 7 };
 

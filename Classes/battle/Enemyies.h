@@ -17,8 +17,11 @@ class ParticleSystem;
 /// An ordinary enemy plane, built from a level placement: model by `modelId` (1 … 6, 11 … 19,
 /// 21 … 23) and colour 1 … 6. The battle layer sets its health, attack, bullet picture and
 /// drop code after creation; a missile placement is model 1, colour 1 with `modelId` 99.
-class Enemyies : public AirCraft {
+class Enemyies : public AirCraft, private engine::LiveCount<Enemyies> {
 public:
+    /// Enemy planes (and missiles) alive in the process.
+    using engine::LiveCount<Enemyies>::liveCount;
+
     /// Null (logged) when `modelId` or `colorType` names no model.
     static Enemyies* create(int modelId, int colorType);
     bool init() override;

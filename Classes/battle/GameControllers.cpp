@@ -483,7 +483,9 @@ void EnemyController::erase(int index) {
     engine::RefPtr<AirCraft> enemy(enemies[static_cast<std::size_t>(index)]);
     enemy->unscheduleAllCallbacks();
     enemies.erase(static_cast<std::size_t>(index));
-    enemy->removeFromParentAndCleanup(false);
+    // With its clean-up: the flight path repeats for ever, and a running action keeps its
+    // node alive in the action manager long after the battle.
+    enemy->removeFromParentAndCleanup(true);
     enemy->reset();
 }
 

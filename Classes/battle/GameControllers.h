@@ -51,7 +51,8 @@ public:
     /// A new enemy in the live list and on the enemy layer; null when it cannot be made or
     /// there is no enemy layer (logged, naming "spawnEnemy").
     static Enemyies* spawnEnemy(int modelId, int colorType);
-    /// Unschedules enemy `index`, drops it from the list, detaches it and resets it.
+    /// Drops enemy `index` from the list and detaches it with its clean-up (its timers and
+    /// actions stop), then resets it; the enemy is freed unless someone else holds it.
     static void erase(int index);
     /// Collects every pooled pick-up at once (the victory sequence).
     static void destoryItems();

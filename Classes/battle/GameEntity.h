@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Color.h"
+#include "base/LiveCount.h"
 #include "base/Math.h"
 #include "scene/Node.h"
 
@@ -11,8 +12,12 @@ class Sprite3D;
 /// Everything that takes part in a battle: a node with one visual child (its model), a collision
 /// radius in points and the pool list it belongs to. Battle coordinates: origin at the centre of
 /// the design screen, y up; rotation 0 points up the screen, clockwise positive.
-class GameEntity : public engine::Node {
+class GameEntity : public engine::Node, private engine::LiveCount<GameEntity> {
 public:
+    /// Entities alive in the process (the hero, wingmen, enemies, bosses, bullets, display
+    /// models); none once a battle scene is gone.
+    using engine::LiveCount<GameEntity>::liveCount;
+
     /// Pool lists read by the bullet pools; enemies and bosses carry kEnemyKind.
     enum Kind { kHeroBullet = 0, kMissile = 1, kEnemyBullet = 5, kEnemyKind = 8 };
 

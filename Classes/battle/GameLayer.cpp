@@ -147,9 +147,13 @@ bool GameLayer::init() {
     // A phase left over from an earlier battle must not drive this one; with phase 1 a first
     // layer that is not a wave is skipped like any later one.
     lm->battlePhase = 1;
-    if (lm->layers.empty()) {
-        log("GameLayer: %s is missing or holds no waves; the level ends", levelFileName().c_str());
-        lm->battlePhase = 9;
+    _unplayable = !hasPlacements(lm->layers);
+    if (_unplayable) {
+        // Ending it as a victory would pay stars and coins for a level never flown.
+        log("GameLayer: %s is missing, broken or holds no placements; the battle ends without "
+            "reward",
+            levelFileName().c_str());
+        lm->battlePhase = 0;
     } else {
         waveNodePlay(lm->layers, 0);
     }
@@ -435,6 +439,7 @@ void GameLayer::onExit() {
 }
 
 void GameLayer::update(float dt) {
+    showSkillStock();
     if (LevelManager::sharedLevelManager()->isPaused) {
         return;
     }

@@ -16,6 +16,7 @@ namespace engine {
 class Action;
 class ActionInterval;
 class Armature;
+class Scene;
 class Sprite;
 class Ref;
 namespace ui {
@@ -80,6 +81,9 @@ public:
     void GameWin();
     void loseAction();
     void GameLose();
+    /// A level that cannot be played (its file missing, broken or without a placement) ends
+    /// on the battle's first frame: back to the title, nothing paid.
+    void leaveWithoutReward();
 
     // Notification handlers; the sender is not used.
     void pauseTheLayer(engine::Ref* sender);
@@ -104,11 +108,12 @@ public:
     void Items_cost_YaoXiang(engine::Ref* sender);
     void Items_cost_ZhanSheng(engine::Ref* sender);
 
-    /// "Button_pause", on touch end: nothing while paused, else the pause window.
+    /// "Button_pause", on touch end: nothing while paused or while a pause window is up, else
+    /// the pause window.
     void Button_pause_Callback();
 
     // The plain overlay buttons at the six skill anchors; they act on touch end only. They take
-    // touches only while no skill button is shown over them.
+    // no touches: only a shown skill button acts at its place.
     void Button_skill_huoliquankai_Callback(engine::Ref* sender,
                                             engine::ui::Widget::TouchEventType type);
     void Button_skill_daodan_Callback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -123,8 +128,8 @@ public:
     /// The skill buttons in creation order: 0 fire power, 1 bomb, 2 shield, 3 dash, 4 medicine,
     /// 5 transformation; null outside 0 … 5 or when the overlay is missing.
     SkillButtonBase* getSkillButton(int i) const;
-    /// Shows skill button `i` (the guide reveals them one by one); its plain overlay button
-    /// stops taking touches.
+    /// Shows skill button `i` (the guide reveals them one by one); only then does its place
+    /// take touches.
     void showSkillButton(int i);
 
     /// Names of the 21 notifications the battle layer observes, in subscription order.
@@ -181,6 +186,10 @@ private:
     void forgetRegistration();
     /// The current level's file name ("wav01.json", "zhixianwav02.json"), for log lines.
     static std::string levelFileName();
+    /// Some enemy or boss wave of `waves` holds a placement.
+    static bool hasPlacements(const std::vector<info_LayersNode>& waves);
+    /// Replaces the battle's scene with `next` through the scene fade.
+    void leaveFor(engine::Scene* next);
     void loadParticles();
     void addBackground();
     void addHero();
@@ -216,6 +225,9 @@ private:
     void revealSkillButtons();
     /// Hero 5's robot body, when the hero has one: the transformation starts on it.
     void startHeroTransformation();
+    /// Darkens the face of each item skill button whose counter is at 0 (every frame, before
+    /// anything is drawn); the transformation needs no item.
+    void showSkillStock();
 
     engine::ui::Widget* _controlLayout = nullptr; // a child
     engine::Node* _bannerLayer = nullptr;         // a child
@@ -224,6 +236,7 @@ private:
     PlayerLiaoji* _wingmen[3] = {nullptr, nullptr, nullptr};
     engine::Sprite* _backStrips[2] = {nullptr, nullptr};   // children
     engine::Sprite* _middleStrips[2] = {nullptr, nullptr}; // children
+    bool _unplayable = false; // the level has nothing to fly: leave on the first frame
     int _distance = 0;
     int _waveBaseDistance = 0;
     int _waveIndex = 0;
@@ -238,6 +251,7 @@ private:
     engine::ui::ImageView* _bossBadge = nullptr;
     engine::ui::LoadingBar* _bossBar = nullptr;
     engine::ui::Button* _pauseButton = nullptr;
+    engine::RefPtr<engine::Layer> _pauseWindow; // the last pause window opened, or null
     engine::Armature* _readyGo = nullptr;
 
     int points_shuijing = 0;

@@ -2,6 +2,7 @@
 // wingman and guide work fills in.
 #include "battle/GameLayer.h"
 
+#include "app/MainScene.h"
 #include "battle/AIActionManager.h"
 #include "battle/GameControllers.h"
 #include "battle/GameLoseScene.h"
@@ -24,6 +25,7 @@
 #include "core/Director.h"
 #include "core/NotificationCenter.h"
 #include "core/Scheduler.h"
+#include "scene/Scene.h"
 #include "scene/TransitionFade.h"
 
 using namespace engine;
@@ -69,8 +71,16 @@ void GameLayer::GameWin() {
     LevelManager* lm = LevelManager::sharedLevelManager();
     lm->crystalsCollected = points_shuijing;
     lm->materialsCollected = points_cailiao;
-    Director::getInstance()->replaceScene(
-        TransitionFade::create(kFadeSeconds, GameWinScene::createScene()));
+    leaveFor(GameWinScene::createScene());
+}
+
+void GameLayer::leaveWithoutReward() {
+    // Until the level map exists the title is where a player picks the next battle.
+    leaveFor(MainScene::createScene());
+}
+
+void GameLayer::leaveFor(Scene* next) {
+    Director::getInstance()->replaceScene(TransitionFade::create(kFadeSeconds, next));
 }
 
 void GameLayer::loseAction() {
@@ -79,8 +89,7 @@ void GameLayer::loseAction() {
 }
 
 void GameLayer::GameLose() {
-    Director::getInstance()->replaceScene(
-        TransitionFade::create(kFadeSeconds, GameLoseScene::createScene()));
+    leaveFor(GameLoseScene::createScene());
 }
 
 void GameLayer::schedulePlayer() {
@@ -124,7 +133,10 @@ void GameLayer::resumeTheLayer(Ref*) {
 }
 
 void GameLayer::Button_pause_Callback() {
-    if (LevelManager::sharedLevelManager()->isPaused) {
+    // The window pauses the battle only once it has faded in: until then (and while it fades
+    // out) a second finger lifted from the button must not open another.
+    if (LevelManager::sharedLevelManager()->isPaused ||
+        (_pauseWindow && _pauseWindow->getParent())) {
         return;
     }
     SoundManager::sharedSoundManager()->effect_click_play();
@@ -198,5 +210,6 @@ void GameLayer::showSuccessBanner() {
 void GameLayer::openPauseWindow() {
     if (GameLayerPauseLayer* window = GameLayerPauseLayer::create(this)) {
         window->DoModal();
+        _pauseWindow = window;
     }
 }

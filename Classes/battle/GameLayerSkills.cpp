@@ -107,6 +107,9 @@ void GameLayer::addSkillButtons() {
             continue;
         }
         _skillAnchors[i] = anchor;
+        // The plain circle takes no touch, hidden skill button or not: under a hidden button it
+        // would run a free transformation or dash, under a cooling one a second use.
+        anchor->setTouchEnabled(false);
         Callback callback = callbacks[i];
         anchor->addTouchEventListener(
             [this, callback](Ref* sender, ui::Widget::TouchEventType type) {
@@ -140,11 +143,6 @@ void GameLayer::showSkillButton(int i) {
         return;
     }
     skill->setVisible(true);
-    // The plain button underneath would otherwise take the touches the skill button leaves
-    // (during its cool-down): a second dash or transformation with the button disabled.
-    if (_skillAnchors[i]) {
-        _skillAnchors[i]->setTouchEnabled(false);
-    }
 }
 
 void GameLayer::revealSkillButtons() {
@@ -153,6 +151,16 @@ void GameLayer::revealSkillButtons() {
     }
     for (int i = 0; i < 5; ++i) {
         showSkillButton(i);
+    }
+}
+
+void GameLayer::showSkillStock() {
+    const int stock[5] = {points_jihuo_max, points_baodan, points_hudun, points_chongci,
+                          points_yaoxiang};
+    for (int i = 0; i < 5; ++i) {
+        if (_skills[i]) {
+            _skills[i]->setOutOfStock(stock[i] <= 0);
+        }
     }
 }
 

@@ -76,7 +76,19 @@ std::string GameLayer::levelFileName() {
     return name;
 }
 
+bool GameLayer::hasPlacements(const std::vector<info_LayersNode>& waves) {
+    return std::any_of(waves.begin(), waves.end(), [](const info_LayersNode& wave) {
+        int kind = integer(wave.name);
+        return (kind == 1 || kind == 2) && !wave.objects.empty();
+    });
+}
+
 void GameLayer::LeveLogic(float) {
+    if (_unplayable) {
+        _unplayable = false;
+        leaveWithoutReward();
+        return;
+    }
     LevelManager* lm = LevelManager::sharedLevelManager();
     switch (lm->battlePhase) {
     case 1: {

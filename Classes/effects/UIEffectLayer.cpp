@@ -75,7 +75,7 @@ void UIEffectLayer::warningFinished() {
         return;
     }
     _finished = true;
-    log("game warning ***************************");
+    logDebug("UIEffectLayer: boss warning over, the boss wave starts");
     scheduleOnce(
         [this](float) {
             LevelManager::sharedLevelManager()->battlePhase = kBossWaveRunning;

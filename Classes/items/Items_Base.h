@@ -1,6 +1,7 @@
 #pragma once
 
 #include "armature/Armature.h"
+#include "base/LiveCount.h"
 #include "base/RefPtr.h"
 
 class Player;
@@ -9,8 +10,11 @@ class Player;
 /// animation, pulled toward its owner (the hero) a little faster every tick until the collision
 /// pass collects it; it then rides on the hero for 3 s playing its collect animation and
 /// removes itself. The eight kinds differ only in their animation indices, cue and notification.
-class Items_Base : public engine::Armature {
+class Items_Base : public engine::Armature, private engine::LiveCount<Items_Base> {
 public:
+    /// Pick-ups of every kind alive in the process.
+    using engine::LiveCount<Items_Base>::liveCount;
+
     enum ItemState { kNormal = 0, kXiying = 1, kCollected = 2 };
 
     /// The shared animation file of every kind.

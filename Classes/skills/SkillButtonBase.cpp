@@ -7,6 +7,8 @@
 #include "actions/ProgressFromTo.h"
 #include "actions/Sequence.h"
 #include "base/Log.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
 #include "core/NotificationCenter.h"
 #include "scene/Label.h"
 #include "scene/Menu.h"
@@ -95,20 +97,17 @@ void SkillButtonBase::onExit() {
 }
 
 void SkillButtonBase::ClickCallBack(Ref*) {
+    ++_clicks;
     NotificationCenter::getInstance()->postNotification(_clickNotification);
 }
 
 bool SkillButtonBase::press() {
-    for (Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    if (!menuItem->isEnabled()) {
-        return false;
-    }
-    menuItem->activate();
-    return true;
+    const unsigned before = _clicks;
+    const Size& size = menuItem->getContentSize();
+    Director::getInstance()->getEventDispatcher()->dispatchTap(
+        EventDispatcher::kKeyTapId,
+        menuItem->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    return _clicks != before;
 }
 
 Node* SkillButtonBase::ringNode() {
@@ -122,6 +121,16 @@ void SkillButtonBase::showCoolDown(bool shown) {
         if (node) {
             node->setVisible(shown);
         }
+    }
+    if (!shown && mask) {
+        mask->setVisible(_outOfStock);
+    }
+}
+
+void SkillButtonBase::setOutOfStock(bool outOfStock) {
+    _outOfStock = outOfStock;
+    if (!_coolingDown && mask) {
+        mask->setVisible(outOfStock);
     }
 }
 

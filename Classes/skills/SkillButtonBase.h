@@ -38,6 +38,11 @@ public:
     /// Seconds left in the current cool-down (the full length while idle).
     float getCdLeft() const { return cdLeft; }
     bool isCoolingDown() const { return _coolingDown; }
+    /// With none of its item left the face is darkened as at the start of a cool-down, so it
+    /// does not look ready; a tap still posts the request (whose handler plays the refusal).
+    /// The battle layer keeps it in step with its counters.
+    void setOutOfStock(bool outOfStock);
+    bool isOutOfStock() const { return _outOfStock; }
     /// Children; the mask and the ring are null when the picture could not be loaded.
     engine::MenuItem* getMenuItem() const { return menuItem; }
     engine::Sprite* getMask() const { return mask; }
@@ -46,8 +51,10 @@ public:
     /// The request a tap posts, e.g. "GameLayer_Items_cost_BaoDan".
     const std::string& getClickNotification() const { return _clickNotification; }
 
-    /// A tap on the face as the touch handling would give it: only while the button is shown
-    /// (with its ancestors) and not cooling down. True when it posted. The desktop keys use it.
+    /// A tap on the centre of the face where it is on screen, through the touch dispatch like
+    /// a finger's: nothing while the button or an ancestor is hidden, while it cools down, or
+    /// while something in front (the pause window) takes the touch. True when it posted. The
+    /// desktop keys use it.
     bool press();
 
 protected:
@@ -81,4 +88,6 @@ private:
     std::string _startNotification;
     std::vector<std::string> _endNotifications;
     bool _coolingDown = false;
+    bool _outOfStock = false;
+    unsigned _clicks = 0; // taps that reached the face
 };

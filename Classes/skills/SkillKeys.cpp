@@ -3,6 +3,8 @@
 #include "battle/GameLayer.h"
 #include "skills/SkillButtonBase.h"
 
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
 #include "core/KeyPress.h"
 #include "core/NotificationCenter.h"
 #include "ui/Helper.h"
@@ -45,16 +47,15 @@ void SkillKeys::keyPressed(const std::string& name) {
 }
 
 void SkillKeys::pressPause() {
-    // Like a tap: the guide hides and disables the pause button in the first battles.
+    // A tap on the button, so the same rules hold: the guide's hidden and disabled button, the
+    // pause window in front that swallows it.
     ui::Widget* root = _battle->getControlLayout();
     ui::Widget* pause = root ? ui::Helper::seekWidgetByName(root, "Button_pause") : nullptr;
-    if (!pause || !pause->isEnabled()) {
+    if (!pause) {
         return;
     }
-    for (Node* node = pause; node; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return;
-        }
-    }
-    _battle->Button_pause_Callback();
+    const Size& size = pause->getContentSize();
+    Director::getInstance()->getEventDispatcher()->dispatchTap(
+        EventDispatcher::kKeyTapId,
+        pause->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
 }

@@ -6,8 +6,10 @@ class GameLayer;
 
 /// The desktop keys of a battle: 1 … 6 press the skill buttons in their overlay order (fire
 /// power, bomb, shield, dash, medicine, transformation) and P or Space presses the pause
-/// button. A key does what a tap would: nothing while its button is hidden, disabled or
-/// cooling down. The battle layer adds it as a child; it listens only while on stage.
+/// button. A key is a tap on its button's centre, through the touch dispatch: it does exactly
+/// what a tap would at that moment (nothing while the button is hidden, disabled or cooling
+/// down, or while the pause window in front swallows touches). The battle layer adds it as a
+/// child; it listens only while on stage.
 class SkillKeys : public engine::Node {
 public:
     /// `battle` is the parent, not retained. Never null.

@@ -58,6 +58,7 @@ const char* commandLineUsage() {
            "  --layout FILE     show one layout file alone (e.g. MainUIXLayer/MainUIXLayer.json)\n"
            "  --animation NAME  with --layout: play that timeline animation of the layout\n"
            "  --dump-level FILE print what the game reads from a level file (see docs/levels.md)\n"
+           "  --debug-log       also write the debug lines to the log (standard error)\n"
            "  --help            this text\n";
 }
 
@@ -80,6 +81,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.mute = true;
         } else if (arg == "--skip-guide") {
             out.skipGuide = true;
+        } else if (arg == "--debug-log") {
+            out.debugLog = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--seconds") {

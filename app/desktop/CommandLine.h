@@ -38,6 +38,8 @@ struct CommandLine {
     /// Marks the new-player guide done in the profile (guide stage 5) before the first screen,
     /// so a battle shows every skill button and the pause button at once.
     bool skipGuide = false;
+    /// Writes the engine's debug lines to the log (engine::logDebug); off by default.
+    bool debugLog = false;
 };
 
 /// Parses `argv`. On a bad argument returns false and sets `error` to a one-line message.

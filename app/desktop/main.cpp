@@ -17,6 +17,7 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/SdlMixerAudioBackend.h"
+#include "base/Log.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "platform/GLView.h"
@@ -326,6 +327,7 @@ int main(int argc, char** argv) {
         std::fputs(commandLineUsage(), stdout);
         return EXIT_OK;
     }
+    engine::setDebugLogging(args.debugLog);
     if (!args.dumpLevelPath.empty()) {
         std::string dump;
         if (dumpLevelFile(args.dumpLevelPath, dump, error) != 0) {

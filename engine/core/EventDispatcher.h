@@ -77,6 +77,15 @@ public:
         dispatchTouch(EventTouch::EventCode::CANCELLED, id, location);
     }
 
+    /// Pointer id of the taps a host makes for a key (kept apart from the fingers, 0 and up).
+    static constexpr int kKeyTapId = -1;
+    /// A tap at `location`: began and ended at once, under the same rules as a finger's, so
+    /// whatever a real tap there would reach (or a window in front would swallow) gets it.
+    void dispatchTap(int id, const Vec2& location) {
+        dispatchTouchBegan(id, location);
+        dispatchTouchEnded(id, location);
+    }
+
     /// Number of registered listeners (tests and leak checks).
     std::size_t getListenerCount() const { return _listeners.size(); }
 

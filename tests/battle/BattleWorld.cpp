@@ -53,7 +53,8 @@ std::string levelJson(const std::vector<Wave>& waves) {
                 ",\"properties\":{\"enemyID\":" + quoted(p.enemyID) +
                 ",\"enemyColor\":" + quoted(p.enemyColor) + ",\"AIAction\":" + quoted(p.AIAction) +
                 ",\"BulletAction\":" + quoted(p.BulletAction) + ",\"Health\":" + quoted(p.Health) +
-                ",\"Attack\":\"1\",\"ItemsGrade\":\"0\",\"distance\":\"1\"}}";
+                ",\"Attack\":\"1\",\"ItemsGrade\":" + quoted(p.ItemsGrade) +
+                ",\"distance\":\"1\"}}";
         }
         json += "]}";
     }

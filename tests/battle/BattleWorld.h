@@ -29,6 +29,7 @@ struct Placement {
     std::string BulletAction = "1";
     std::string enemyColor = "1";
     std::string Health = "10";
+    std::string ItemsGrade = "0";
 };
 
 /// A wave of a fixture level: its kind ("1" enemies, "2" boss) and placements; `file` makes

@@ -10,6 +10,7 @@
 #include "battle/Player.h"
 #include "game/GameHarness.h"
 #include "game/ScreenProbe.h"
+#include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -403,16 +404,55 @@ INSTANTIATE_TEST_SUITE_P(
         BadDataCase{"FirstLayerIsAFileLayer",
                     levelJson({{"0", {}, "map.tmx"},
                                {"1", {with([](Placement& p) { p.AIAction = "x"; })}}}),
-                    "AIAction 'x'"},
-        BadDataCase{"EmptyFile", "", "wav01.json is missing or holds no waves"},
-        BadDataCase{"NotJson", "{\"layers\":[", "wav01.json is missing or holds no waves"}),
+                    "AIAction 'x'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BattleLayer, MissingLevelFileEndsTheLevel) {
-    testsupport::LogCapture log;
-    startBattle(99, 10);
-    ASSERT_TRUE(stepUntil(20 * kFramesPerSecond, [] { return runningScreen() == "GameWinScene"; }));
-    EXPECT_TRUE(log.contains("wav99.json is missing"));
+// A level with nothing to fly is no free win: the battle goes back to the title at once.
+struct UnplayableCase {
+    const char* name;
+    const char* level; // the text of the level file; null: no file at all
+};
+
+void PrintTo(const UnplayableCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class UnplayableLevel : public BattleLayer, public ::testing::WithParamInterface<UnplayableCase> {};
+
+TEST_P(UnplayableLevel, EndsWithoutRewardBackAtTheTitle) {
+    const UnplayableCase& c = GetParam();
+    testsupport::LogCapture log;
+    // Level 7 has no file in the fixture folder, and the shipped one is shadowed when given.
+    if (c.level) {
+        testsupport::writeFile(fixture.file("wav07.json"), c.level);
+    }
+    const int coins = lm()->gConfig_returnCoin()->getValue();
+    const int completed = lm()->gConfig_getComplateLevel();
+    startBattle(c.level ? 7 : 99, 10);
+    bool victory = false;
+    ASSERT_TRUE(stepUntil(2 * kFramesPerSecond,
+                          [&] {
+                              victory = victory || runningScreen() == "GameWinScene";
+                              return runningScreen() == "MainScene";
+                          }))
+        << "phase " << lm()->battlePhase;
+    EXPECT_FALSE(victory);
+    EXPECT_EQ(lm()->gConfig_returnCoin()->getValue(), coins);
+    EXPECT_EQ(lm()->gConfig_getComplateLevel(), completed);
+    std::string file = c.level ? "wav07.json" : "wav99.json";
+    EXPECT_TRUE(log.contains("GameLayer: " + file +
+                             " is missing, broken or holds no placements; "
+                             "the battle ends without reward"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnplayableLevel,
+    ::testing::Values(
+        UnplayableCase{"MissingFile", nullptr}, UnplayableCase{"EmptyFile", ""},
+        UnplayableCase{"NotJson", "{\"layers\":["}, UnplayableCase{"NoLayers", "{\"width\":128}"},
+        UnplayableCase{"OnlyAFileLayer", "{\"layers\":[{\"name\":\"0\",\"objects\":[]}]}"},
+        UnplayableCase{"WavesWithoutPlacements", "{\"layers\":[{\"name\":\"1\",\"objects\":[]},"
+                                                 "{\"name\":\"2\",\"objects\":[]}]}"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -445,7 +445,6 @@ TEST_F(Effects, BossWarningPlaysItsCuesAndBringsTheBossWhenItEnds) {
         EXPECT_EQ(level->battlePhase, 0) << "the boss waits for the end of the warning";
         EXPECT_EQ(warning->getParent(), battle);
         stepFrames(1);
-        EXPECT_TRUE(logs.hasLine("game warning ***************************"));
         EXPECT_EQ(level->battlePhase, 4);
         EXPECT_EQ(warning->getParent(), nullptr);
         stepFrames(5);

@@ -10,11 +10,14 @@
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 
+#include "core/Director.h"
 #include "core/KeyPress.h"
 #include "core/NotificationCenter.h"
+#include "render/SdlRenderBackend.h"
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
 #include "scene/ProgressTimer.h"
+#include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "ui/Button.h"
 
@@ -104,7 +107,7 @@ protected:
 // --- The cool-down display -------------------------------------------------------------------
 
 TEST_F(Skills, ShieldCountsDownTenthsForTenSecondsThenTheButtonIsBack) {
-    startWithStock({0, 0, 1, 0, 0});
+    startWithStock({0, 0, 2, 0, 0}); // one left afterwards: the face is bright again
     flyIn();
     SkillButtonBase* shield = button(kShield);
     ASSERT_NE(shield, nullptr);
@@ -175,6 +178,74 @@ TEST_F(Skills, PausedTimeMovesNeitherTheLabelNorTheRing) {
     // 8 s were left; at most one tick of the ring ran on into the pause.
     EXPECT_GE(frames, 8 * kFramesPerSecond - 6);
     EXPECT_LE(frames, 8 * kFramesPerSecond);
+}
+
+// --- What the face shows ----------------------------------------------------------------------
+
+/// Mean brightness (0 … 255) of the drawn frame in a 5 x 5 pixel block around `design`.
+float brightnessAt(const engine::SdlRenderBackend& frames, const engine::Vec2& design) {
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(frames.readPixels(rgba, width, height));
+    const engine::Rect& area = frames.getViewport();
+    const float scale = area.size.width / 1080;
+    const int cx = static_cast<int>(area.origin.x + design.x * scale);
+    const int cy = static_cast<int>(area.origin.y + (1920 - design.y) * scale);
+    float sum = 0;
+    int n = 0;
+    for (int y = cy - 2; y <= cy + 2; ++y) {
+        for (int x = cx - 2; x <= cx + 2; ++x) {
+            if (x < 0 || y < 0 || x >= width || y >= height) {
+                continue;
+            }
+            const uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            sum += (p[0] + p[1] + p[2]) / 3.0f;
+            ++n;
+        }
+    }
+    EXPECT_GT(n, 0) << "outside the frame";
+    return n ? sum / static_cast<float>(n) : 0;
+}
+
+TEST_F(Skills, AButtonWithNoneLeftIsDrawnDarkenedLikeACoolingOneAndStillRefusesATap) {
+    auto frames = engine::SdlRenderBackend::createOffscreen(540, 960);
+    ASSERT_NE(frames, nullptr);
+    startWithStock({0, 0, 1, 0, 0});
+    flyIn();
+    SkillButtonBase* shield = button(kShield);
+    // Below the middle of the face: clear of the seconds and not reached by the ring yet.
+    const float faceWidth = shield->getMask()->getContentSize().width;
+    // The next frame, drawn (only the frames looked at are drawn, for speed).
+    auto face = [&] {
+        engine::Director::getInstance()->setRenderBackend(frames);
+        step();
+        engine::Director::getInstance()->setRenderBackend(nullptr);
+        return brightnessAt(*frames,
+                            shield->convertToWorldSpace(engine::Vec2(0, -0.3f * faceWidth)));
+    };
+    const float ready = face();
+
+    tap(kShield);
+    const float cooling = face();
+    ASSERT_TRUE(stepUntil(11 * kFramesPerSecond, [&] { return !shield->isCoolingDown(); }));
+    const float empty = face();
+    EXPECT_EQ(layer->get_points_hudun(), 0);
+    EXPECT_TRUE(shield->isOutOfStock());
+    EXPECT_LT(cooling, 0.6f * ready);
+    EXPECT_NEAR(empty, cooling, 0.1f * ready);
+
+    // Not disabled: the tap goes through and is refused.
+    audio->clear();
+    tap(kShield);
+    EXPECT_TRUE(played(kRefused));
+    EXPECT_FALSE(shield->isCoolingDown());
+    EXPECT_EQ(stored(kStockOf[kShield]), 0);
+
+    // A shield picked up brightens it again.
+    post("GameLayer_Items_getEffect_HuDun");
+    EXPECT_NEAR(face(), ready, 0.1f * ready);
+    EXPECT_FALSE(shield->isOutOfStock());
 }
 
 // --- Counts and stored stock -----------------------------------------------------------------
@@ -528,6 +599,75 @@ TEST_F(Skills, PlainDashButtonUnderAShownSkillButtonTakesNoTouches) {
     EXPECT_EQ(layer->get_points_chongci(), 0);
 }
 
+// A hidden skill button's place on screen takes no tap: not during the fly-in, not before the
+// guide reveals it, and the transformation's place never below level 50.
+struct HiddenPlaceCase {
+    const char* name;
+    int guideStage;
+    int frames; // stepped before the taps
+};
+
+void PrintTo(const HiddenPlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HiddenPlace : public Skills, public ::testing::WithParamInterface<HiddenPlaceCase> {};
+
+TEST_P(HiddenPlace, TapsOnTheSixPlacesSpendNothing) {
+    const HiddenPlaceCase& c = GetParam();
+    startWithStock({1, 1, 1, 1, 1}, c.guideStage, 1);
+    step(c.frames);
+    const std::array<int, 5> countsBefore = counts();
+    const std::array<int, 5> storedBefore = storedAll();
+    audio->clear();
+    const char* const places[6] = {
+        "Button_skill_huoliquankai", "Button_skill_daodan",   "Button_skill_hujia",
+        "Button_skill_chongci",      "Button_skill_yaoxiang", "Button_skill_leitingzhansheng",
+    };
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_FALSE(button(i)->isVisible()) << "button " << i;
+        for (int tap = 0; tap < 3; ++tap) {
+            ASSERT_TRUE(screenprobe::tap(*game, places[i]));
+            step();
+        }
+    }
+    EXPECT_EQ(counts(), countsBefore);
+    EXPECT_EQ(storedAll(), storedBefore);
+    EXPECT_EQ(uses(), (std::array<int, 5>{0, 0, 0, 0, 0}));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FALSE(button(i)->isCoolingDown()) << "button " << i;
+    }
+    EXPECT_NE(hero()->getHeroState(), Player::kjihuo_max);
+    EXPECT_FALSE(hero()->isProtected());
+    EXPECT_FALSE(lm()->dashActive);
+    EXPECT_FALSE(played(kClick));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HiddenPlace,
+                         ::testing::Values(HiddenPlaceCase{"DuringTheFlyIn", 10, 30},
+                                           HiddenPlaceCase{"BeforeTheGuideRevealsThem", 1,
+                                                           3 * kFramesPerSecond}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Skills, TheSixthPlaceBelowLevelFiftyTakesNoTapAndAShownButtonTakesItsPlace) {
+    startWithStock({0, 0, 1, 0, 0}, 10, 49);
+    flyIn();
+    ASSERT_FALSE(button(kTransformation)->isVisible());
+    audio->clear();
+    for (int tap = 0; tap < 3; ++tap) {
+        ASSERT_TRUE(screenprobe::tap(*game, "Button_skill_leitingzhansheng"));
+        step();
+    }
+    EXPECT_EQ(counts(), (std::array<int, 5>{0, 0, 1, 0, 0}));
+    EXPECT_EQ(storedAll(), (std::array<int, 5>{0, 0, 1, 0, 0}));
+    EXPECT_FALSE(lm()->dashActive);
+    EXPECT_FALSE(played(kClick));
+    // The shield's place, with its button shown, takes the tap.
+    ASSERT_TRUE(screenprobe::tap(*game, "Button_skill_hujia"));
+    EXPECT_TRUE(button(kShield)->isCoolingDown());
+    EXPECT_EQ(stored(kStockOf[kShield]), 0);
+}
+
 // --- Desktop keys ----------------------------------------------------------------------------
 
 TEST_F(Skills, DigitKeysPressTheSkillButtonsOnlyWhileTheyAreShown) {
@@ -575,6 +715,100 @@ TEST_P(PauseKey, PressesThePauseButtonWhenItIsShown) {
 INSTANTIATE_TEST_SUITE_P(Cases, PauseKey,
                          ::testing::Values(PauseKeyCase{"Shown", 10, true},
                                            PauseKeyCase{"HiddenByTheGuide", 4, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The keys and the pause window: a key is a tap on its button, so the window in front takes it.
+
+int pauseWindows() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    int n = 0;
+    for (engine::Node* child : scene->getChildren()) {
+        n += child->getName() == "GameLayerPauseLayer";
+    }
+    return n;
+}
+
+TEST_F(Skills, UnderThePauseWindowTheKeysSpendNothing) {
+    startWithStock({1, 1, 1, 1, 1});
+    flyIn();
+    engine::pressKey("pause");
+    ASSERT_EQ(pauseWindows(), 1);
+    const std::array<int, 5> before = counts();
+    // During the window's fade-in (the battle not yet paused), then once paused.
+    for (int moment = 0; moment < 2; ++moment) {
+        for (const char* key : {"1", "2", "3", "4", "5", "6"}) {
+            engine::pressKey(key);
+        }
+        ASSERT_TRUE(stepUntil(10, [] { return lm()->isPaused; }));
+    }
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(storedAll(), before);
+    EXPECT_EQ(uses(), (std::array<int, 5>{0, 0, 0, 0, 0}));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FALSE(button(i)->isCoolingDown()) << "button " << i;
+    }
+    EXPECT_FALSE(lm()->bombActive);
+    EXPECT_EQ(pauseWindows(), 1);
+}
+
+struct TwoPausesCase {
+    const char* name;
+    bool firstIsKey;
+    bool secondIsKey;
+    bool twoFingers; // both fingers down on the button before either lifts
+};
+
+void PrintTo(const TwoPausesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TwoPauses : public Skills, public ::testing::WithParamInterface<TwoPausesCase> {};
+
+TEST_P(TwoPauses, FiftyMillisecondsApartOpenOneWindowAndContinueLeavesNone) {
+    const TwoPausesCase& c = GetParam();
+    startWithStock({0, 0, 0, 0, 0});
+    flyIn();
+    auto* pause = screenprobe::widget("Button_pause");
+    ASSERT_NE(pause, nullptr);
+    const engine::Size& size = pause->getContentSize();
+    const engine::Vec2 at =
+        pause->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    if (c.twoFingers) {
+        game->harness.touchBegan(at, 0);
+        game->harness.touchBegan(at, 1);
+        game->harness.touchEnded(at, 0);
+        step(3);
+        game->harness.touchEnded(at, 1);
+    } else {
+        auto press = [&](bool key) {
+            if (key) {
+                engine::pressKey("pause");
+            } else {
+                game->harness.tap(at);
+            }
+        };
+        press(c.firstIsKey);
+        step(3);
+        press(c.secondIsKey);
+    }
+    EXPECT_EQ(pauseWindows(), 1);
+    ASSERT_TRUE(stepUntil(10, [] { return lm()->isPaused; }));
+
+    ASSERT_TRUE(screenprobe::tap(*game, "Button_on"));
+    step(kFramesPerSecond);
+    EXPECT_EQ(pauseWindows(), 0);
+    EXPECT_FALSE(lm()->isPaused);
+    // And the next pause opens one again.
+    engine::pressKey("pause");
+    EXPECT_EQ(pauseWindows(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwoPauses,
+                         ::testing::Values(TwoPausesCase{"TwoKeys", true, true, false},
+                                           TwoPausesCase{"TwoTaps", false, false, false},
+                                           TwoPausesCase{"TapThenKey", false, true, false},
+                                           TwoPausesCase{"KeyThenTap", true, false, false},
+                                           TwoPausesCase{"TwoFingers", false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

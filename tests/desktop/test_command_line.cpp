@@ -38,10 +38,11 @@ TEST(CommandLine, ReadsTheDevelopmentOptions) {
     CommandLine cl;
     std::string error;
     ASSERT_TRUE(parse({"--screenshot", "out/title.png", "--scene", "MainScene", "--fps", "--script",
-                       "play.vts", "--skip-guide"},
+                       "play.vts", "--skip-guide", "--debug-log"},
                       cl, error))
         << error;
     EXPECT_TRUE(cl.skipGuide);
+    EXPECT_TRUE(cl.debugLog);
     EXPECT_EQ(cl.screenshotPath, "out/title.png");
     EXPECT_EQ(cl.sceneName, "MainScene");
     EXPECT_TRUE(cl.showFps);

@@ -41,7 +41,7 @@ TEST_F(ScreenShake, EndsWhereItStartedAfterItsDuration) {
             testsupport::LogCapture log;
             engine::Action* action = node->runAction(c.menu ? manager->pingmuHuangDong_menu()
                                                             : manager->pingmuHuangDong());
-            EXPECT_EQ(log.lines.size(), 1u) << "each shake logs its random number";
+            EXPECT_EQ(log.lines, std::vector<std::string>{}) << "its draw is a debug line";
             float farthest = 0;
             int frames = static_cast<int>(std::lround(c.duration * 60));
             for (int i = 0; i < frames - 1; ++i) {
