@@ -61,22 +61,16 @@ std::string levelJson(const std::vector<Wave>& waves) {
     return json + "]}";
 }
 
-testsupport::TempDir* BattleLayer::seeded = nullptr;
-
 void BattleLayer::SetUpTestSuite() {
-    seeded = new testsupport::TempDir();
-    GameLaunch first(seeded->path());
-    ASSERT_TRUE(first.launch());
+    SeededSave::make();
 }
 
 void BattleLayer::TearDownTestSuite() {
-    delete seeded;
-    seeded = nullptr;
+    SeededSave::drop();
 }
 
 void BattleLayer::SetUp() {
-    testsupport::writeFile(writable.file("vantor.db3"),
-                           testsupport::readFile(seeded->file("vantor.db3")));
+    SeededSave::copyTo(writable);
     testsupport::writeFile(fixture.file("action.json"), kActions);
     testsupport::writeFile(fixture.file("bullettype.json"), kBullets);
     game = std::make_unique<GameLaunch>(

@@ -80,7 +80,6 @@ protected:
     static std::string runningScreen();
     bool played(const std::string& effect) const;
 
-    static testsupport::TempDir* seeded;
     testsupport::TempDir writable;
     testsupport::TempDir fixture;
     std::shared_ptr<engine::RecordingAudioBackend> audio =

@@ -476,19 +476,11 @@ const char* const kOneShot = "{\"layers\":[{\"name\":\"1\",\"objects\":[{\"x\":0
 /// The headless game with the built assets, a battle of level 1 running.
 class EffectsInBattle : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        seeded = new testsupport::TempDir();
-        GameLaunch first(seeded->path());
-        ASSERT_TRUE(first.launch());
-    }
-    static void TearDownTestSuite() {
-        delete seeded;
-        seeded = nullptr;
-    }
+    static void SetUpTestSuite() { SeededSave::make(); }
+    static void TearDownTestSuite() { SeededSave::drop(); }
 
     void SetUp() override {
-        testsupport::writeFile(writable.file("vantor.db3"),
-                               testsupport::readFile(seeded->file("vantor.db3")));
+        SeededSave::copyTo(writable);
         testsupport::writeFile(fixture.file("wav01.json"), kOneWaveLevel);
         testsupport::writeFile(fixture.file("action.json"), kStraightDown);
         testsupport::writeFile(fixture.file("bullettype.json"), kOneShot);
@@ -517,10 +509,7 @@ protected:
     testsupport::TempDir fixture;
     std::unique_ptr<GameLaunch> game;
     GameLayer* layer = nullptr;
-    static testsupport::TempDir* seeded;
 };
-
-testsupport::TempDir* EffectsInBattle::seeded = nullptr;
 
 /// The first live enemy marked as a missile, or null.
 Enemyies* missileOnField() {

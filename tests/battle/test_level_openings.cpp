@@ -78,19 +78,11 @@ std::vector<Opening> openingsOf(const Chapter& c) {
 
 class LevelOpening : public ::testing::TestWithParam<Chapter> {
 protected:
-    static void SetUpTestSuite() {
-        seeded = new TempDir();
-        GameLaunch first(seeded->path());
-        ASSERT_TRUE(first.launch());
-    }
-    static void TearDownTestSuite() {
-        delete seeded;
-        seeded = nullptr;
-    }
+    static void SetUpTestSuite() { SeededSave::make(); }
+    static void TearDownTestSuite() { SeededSave::drop(); }
 
     void SetUp() override {
-        testsupport::writeFile(writable.file("vantor.db3"),
-                               testsupport::readFile(seeded->file("vantor.db3")));
+        SeededSave::copyTo(writable);
         game = std::make_unique<GameLaunch>(writable.path());
         ASSERT_TRUE(game->launch());
     }
@@ -114,13 +106,9 @@ protected:
         engine::Director::getInstance()->replaceScene(scene);
         return holder->getGameLayer();
     }
-
-    static TempDir* seeded;
     TempDir writable;
     std::unique_ptr<GameLaunch> game;
 };
-
-TempDir* LevelOpening::seeded = nullptr;
 
 /// How near enemy bodies and bullets are to the hero (a boss's body is 30 points wider).
 struct Nearest {

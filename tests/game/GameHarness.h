@@ -1,8 +1,12 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "support/TempDir.h"
 #include "testing/AppHarness.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,4 +24,27 @@ public:
 
     AppDelegate app; // declared first so that it outlives the harness
     engine::AppHarness harness;
+};
+
+/// The data base of one first launch, made once for a suite and copied into each test's own
+/// folder, so every test starts from a save as a second start of the game finds it.
+/// SetUpTestSuite calls make(), TearDownTestSuite drop().
+class SeededSave {
+public:
+    static void make() {
+        folder() = std::make_unique<testsupport::TempDir>();
+        GameLaunch first(folder()->path());
+        ASSERT_TRUE(first.launch());
+    }
+    static void drop() { folder().reset(); }
+    static void copyTo(const testsupport::TempDir& writable) {
+        testsupport::writeFile(writable.file("vantor.db3"),
+                               testsupport::readFile(folder()->file("vantor.db3")));
+    }
+
+private:
+    static std::unique_ptr<testsupport::TempDir>& folder() {
+        static std::unique_ptr<testsupport::TempDir> made;
+        return made;
+    }
 };

@@ -36,19 +36,11 @@ constexpr int kMaxFrames = 600;
 /// reset, which is slow; the suite does it once and every test starts from a copy of its save.
 class TitleScreen : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        seeded = new TempDir();
-        GameLaunch first(seeded->path());
-        ASSERT_TRUE(first.launch());
-    }
-    static void TearDownTestSuite() {
-        delete seeded;
-        seeded = nullptr;
-    }
+    static void SetUpTestSuite() { SeededSave::make(); }
+    static void TearDownTestSuite() { SeededSave::drop(); }
 
     void SetUp() override {
-        testsupport::writeFile(writable.file("vantor.db3"),
-                               testsupport::readFile(seeded->file("vantor.db3")));
+        SeededSave::copyTo(writable);
         game = std::make_unique<GameLaunch>(writable.path());
         ASSERT_TRUE(game->launch());
         engine::AudioEngine::setBackend(audio);
@@ -65,15 +57,11 @@ protected:
             screenprobe::stepFrame(*game);
         }
     }
-
-    static TempDir* seeded;
     TempDir writable;
     std::shared_ptr<engine::RecordingAudioBackend> audio =
         std::make_shared<engine::RecordingAudioBackend>();
     std::unique_ptr<GameLaunch> game;
 };
-
-TempDir* TitleScreen::seeded = nullptr;
 
 TEST_F(TitleScreen, EntersWithTheMenuMusicAndTheEntranceCue) {
     EXPECT_EQ(engine::AudioEngine::getBackgroundMusicPath(), "music/bg_menustart.mp3");
