@@ -237,6 +237,7 @@ private:
     engine::Sprite* _backStrips[2] = {nullptr, nullptr};   // children
     engine::Sprite* _middleStrips[2] = {nullptr, nullptr}; // children
     bool _unplayable = false; // the level has nothing to fly: leave on the first frame
+    int _placementsFlown = 0; // enemies, bosses and missiles that came in
     int _distance = 0;
     int _waveBaseDistance = 0;
     int _waveIndex = 0;

@@ -143,6 +143,13 @@ void GameLayer::LeveLogic(float) {
         break;
     case 9:
         lm->battlePhase = 0;
+        if (_placementsFlown == 0) {
+            // Every placement was skipped: as free a win as a level without placements.
+            log("GameLayer: %s: no placement could be built; the battle ends without reward",
+                levelFileName().c_str());
+            leaveWithoutReward();
+            break;
+        }
         NotificationCenter::getInstance()->postNotification("Player_HeroState_kprotected");
         winAction();
         break;
@@ -235,6 +242,7 @@ bool GameLayer::spawnOrdinary(const info_objectsNode& placement) {
     enemy->setHp(number(placement.Health));
     enemy->setItemType(integer(placement.ItemsGrade));
     enemy->setBulletType(integer(placement.distance));
+    ++_placementsFlown;
     enemy->runAction(_actions.at(movement)->clone());
 
     int pattern = integer(placement.BulletAction) - 1;
@@ -271,6 +279,7 @@ bool GameLayer::spawnBoss(const info_objectsNode& placement) {
     _boss = boss;
     boss->runAction(_actions.at(movement)->clone());
 
+    ++_placementsFlown;
     int pattern = integer(placement.BulletAction);
     if (pattern >= 0 && pattern < static_cast<int>(lm->bulletLayers.size())) {
         FiniteTimeAction* fire =
@@ -292,6 +301,7 @@ bool GameLayer::spawnBoss(const info_objectsNode& placement) {
 }
 
 void GameLayer::addDaodan(const info_objectsNode& placement) {
+    ++_placementsFlown;
     SoundManager::sharedSoundManager()->effect_redline();
     DaodanWarning* warning = DaodanWarning::create();
     if (!warning) {

@@ -366,6 +366,17 @@ TEST_P(BattleBadData, LevelStillEndsInVictory) {
     EXPECT_TRUE(log.contains(c.logged)) << c.logged;
 }
 
+// The level of `waves` and a last wave with one enemy that can be built: a level where nothing
+// at all can be built ends without reward instead (UnplayableLevel).
+std::string levelWithAFlyer(std::vector<Wave> waves) {
+    // It flies down the left edge without firing, so the hero lives to see the victory.
+    Placement harmless;
+    harmless.x = "0";
+    harmless.BulletAction = "0";
+    waves.push_back(Wave{"1", {harmless}});
+    return levelJson(waves);
+}
+
 Placement with(std::function<void(Placement&)> change) {
     Placement p;
     change(p);
@@ -376,46 +387,52 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BattleBadData,
     ::testing::Values(
         BadDataCase{"UnknownMovement",
-                    levelJson({{"1", {with([](Placement& p) { p.AIAction = "7"; })}}}),
+                    levelWithAFlyer({{"1", {with([](Placement& p) { p.AIAction = "7"; })}}}),
                     "wav01.json: placement enemyID '1' colour '1' AIAction '7'"},
         BadDataCase{"UnknownBulletPattern",
-                    levelJson({{"1", {with([](Placement& p) { p.BulletAction = "9"; })}}}),
+                    levelWithAFlyer({{"1", {with([](Placement& p) { p.BulletAction = "9"; })}}}),
                     "flies without firing"},
         BadDataCase{"UnknownEnemy",
-                    levelJson({{"1", {with([](Placement& p) { p.enemyID = "77"; })}}}),
+                    levelWithAFlyer({{"1", {with([](Placement& p) { p.enemyID = "77"; })}}}),
                     "enemyID '77'"},
         BadDataCase{"UnknownColour",
-                    levelJson({{"1", {with([](Placement& p) { p.enemyColor = "9"; })}}}),
+                    levelWithAFlyer({{"1", {with([](Placement& p) { p.enemyColor = "9"; })}}}),
                     "colour '9'"},
         BadDataCase{"UnknownBoss",
-                    levelJson({{"2", {with([](Placement& p) { p.enemyID = "80"; })}}}),
+                    levelWithAFlyer({{"2", {with([](Placement& p) { p.enemyID = "80"; })}}}),
                     "enemyID '80'"},
-        BadDataCase{"TextsThatAreNotNumbers", levelJson({{"1", {with([](Placement& p) {
-                                                              p.y = "soon";
-                                                              p.Health = "lots";
-                                                              p.AIAction = "one";
-                                                          })}}}),
+        BadDataCase{"TextsThatAreNotNumbers", levelWithAFlyer({{"1", {with([](Placement& p) {
+                                                                    p.y = "soon";
+                                                                    p.Health = "lots";
+                                                                    p.AIAction = "one";
+                                                                })}}}),
                     "AIAction 'one'"},
-        BadDataCase{"NumbersOutOfRange",
-                    levelJson({{"1",
-                                {with([](Placement& p) { p.enemyID = "99999999999999999999"; }),
-                                 with([](Placement& p) { p.Health = "nan"; })}}}),
-                    "enemyID '99999999999999999999'"},
+        BadDataCase{
+            "NumbersOutOfRange",
+            levelWithAFlyer({{"1",
+                              {with([](Placement& p) { p.enemyID = "99999999999999999999"; }),
+                               with([](Placement& p) { p.Health = "nan"; })}}}),
+            "enemyID '99999999999999999999'"},
         BadDataCase{"FirstLayerIsAFileLayer",
-                    levelJson({{"0", {}, "map.tmx"},
-                               {"1", {with([](Placement& p) { p.AIAction = "x"; })}}}),
+                    levelWithAFlyer({{"0", {}, "map.tmx"},
+                                     {"1", {with([](Placement& p) { p.AIAction = "x"; })}}}),
                     "AIAction 'x'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A level with nothing to fly is no free win: the battle goes back to the title at once.
+// A level with nothing to fly is no free win: the battle goes back to the title without reward.
 struct UnplayableCase {
     const char* name;
-    const char* level; // the text of the level file; null: no file at all
+    bool hasFile;      // false: no level file at all
+    std::string level; // the text of the level file
+    const char* logged;
 };
 
 void PrintTo(const UnplayableCase& c, std::ostream* os) {
     *os << c.name;
 }
+
+const char kNothingToFly[] = " is missing, broken or holds no placements; the battle ends "
+                             "without reward";
 
 class UnplayableLevel : public BattleLayer, public ::testing::WithParamInterface<UnplayableCase> {};
 
@@ -423,14 +440,14 @@ TEST_P(UnplayableLevel, EndsWithoutRewardBackAtTheTitle) {
     const UnplayableCase& c = GetParam();
     testsupport::LogCapture log;
     // Level 7 has no file in the fixture folder, and the shipped one is shadowed when given.
-    if (c.level) {
+    if (c.hasFile) {
         testsupport::writeFile(fixture.file("wav07.json"), c.level);
     }
     const int coins = lm()->gConfig_returnCoin()->getValue();
     const int completed = lm()->gConfig_getComplateLevel();
-    startBattle(c.level ? 7 : 99, 10);
+    startBattle(c.hasFile ? 7 : 99, 10);
     bool victory = false;
-    ASSERT_TRUE(stepUntil(2 * kFramesPerSecond,
+    ASSERT_TRUE(stepUntil(10 * kFramesPerSecond,
                           [&] {
                               victory = victory || runningScreen() == "GameWinScene";
                               return runningScreen() == "MainScene";
@@ -439,20 +456,31 @@ TEST_P(UnplayableLevel, EndsWithoutRewardBackAtTheTitle) {
     EXPECT_FALSE(victory);
     EXPECT_EQ(lm()->gConfig_returnCoin()->getValue(), coins);
     EXPECT_EQ(lm()->gConfig_getComplateLevel(), completed);
-    std::string file = c.level ? "wav07.json" : "wav99.json";
-    EXPECT_TRUE(log.contains("GameLayer: " + file +
-                             " is missing, broken or holds no placements; "
-                             "the battle ends without reward"));
+    std::string file = c.hasFile ? "wav07.json" : "wav99.json";
+    EXPECT_TRUE(log.contains("GameLayer: " + file + c.logged));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnplayableLevel,
     ::testing::Values(
-        UnplayableCase{"MissingFile", nullptr}, UnplayableCase{"EmptyFile", ""},
-        UnplayableCase{"NotJson", "{\"layers\":["}, UnplayableCase{"NoLayers", "{\"width\":128}"},
-        UnplayableCase{"OnlyAFileLayer", "{\"layers\":[{\"name\":\"0\",\"objects\":[]}]}"},
-        UnplayableCase{"WavesWithoutPlacements", "{\"layers\":[{\"name\":\"1\",\"objects\":[]},"
-                                                 "{\"name\":\"2\",\"objects\":[]}]}"}),
+        UnplayableCase{"MissingFile", false, "", kNothingToFly},
+        UnplayableCase{"EmptyFile", true, "", kNothingToFly},
+        UnplayableCase{"NotJson", true, "{\"layers\":[", kNothingToFly},
+        UnplayableCase{"NoLayers", true, "{\"width\":128}", kNothingToFly},
+        UnplayableCase{"OnlyAFileLayer", true, "{\"layers\":[{\"name\":\"0\",\"objects\":[]}]}",
+                       kNothingToFly},
+        UnplayableCase{"WavesWithoutPlacements", true,
+                       "{\"layers\":[{\"name\":\"1\",\"objects\":[]},"
+                       "{\"name\":\"2\",\"objects\":[]}]}",
+                       kNothingToFly},
+        // The placements are there, but not one of them can be built.
+        UnplayableCase{
+            "NoPlacementBuilds", true,
+            levelJson({{"1", {with([](Placement& p) { p.AIAction = "x"; }), with([](Placement& p) {
+                                  p.enemyID = "12345";
+                              })}},
+                       {"2", {with([](Placement& p) { p.AIAction = "0"; })}}}),
+            ": no placement could be built; the battle ends without reward"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
