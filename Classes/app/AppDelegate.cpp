@@ -14,6 +14,7 @@
 #include "core/Clock.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
+#include "core/UserDefault.h"
 #include "platform/GLView.h"
 
 using namespace engine;
@@ -77,8 +78,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // path is absolute, so the check, the copy and the open all mean the same file.
     std::string path = folder + kDataBaseName;
     _report.dataBasePath = path;
-    // A seed copy killed half-way leaves its temporary file; the lock says no one writes now.
+    // A seed copy or a user-defaults write killed half-way leaves its temporary file; the lock
+    // says no one writes now.
     FileUtils::getInstance()->removeLeftoverTemporaries(path);
+    FileUtils::getInstance()->removeLeftoverTemporaries(folder + UserDefault::fileName());
     seedDataBase(path);
     localStorageInit(path);
 

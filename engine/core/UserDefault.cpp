@@ -51,6 +51,10 @@ void UserDefault::destroyInstance() {
     s_instance = nullptr;
 }
 
+const char* UserDefault::fileName() {
+    return kFileName;
+}
+
 void UserDefault::load() {
     std::error_code error;
     std::filesystem::path path = FileUtils::getInstance()->getWritablePath() + kFileName;

@@ -32,6 +32,8 @@ public:
     bool flush();
     /// The file the store reads and writes.
     const std::string& getFilePath() const { return _path; }
+    /// The name of that file in the writable directory.
+    static const char* fileName();
 
 private:
     UserDefault() = default;

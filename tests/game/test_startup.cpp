@@ -342,11 +342,12 @@ TEST(Startup, ASecondGameOnTheSameFolderDoesNotStartAndTheFirstKeepsSaving) {
     EXPECT_TRUE(third.launch());
 }
 
-// A seed copy killed half-way leaves its temporary file beside the data base; the next launch
-// removes it (and only what such a copy leaves).
-TEST(Startup, TheLeftoverOfAnInterruptedSeedCopyIsRemoved) {
+// A seed copy or a user-defaults write killed half-way leaves its temporary file beside its
+// file; the next launch removes it (and only what such a write leaves).
+TEST(Startup, TheLeftoversOfInterruptedWritesAreRemoved) {
     TempDir dir;
     testsupport::writeFile(dir.file(".vantor.db3.Ab12Cd"), "SQLite format 3");
+    testsupport::writeFile(dir.file(".UserDefault.xml.Zy98Xw"), "<?xml");
     testsupport::writeFile(dir.file(".vantor.db3.notmine"), "kept");
     testsupport::writeFile(dir.file("vantor.db3.Ab12Cd"), "kept");
     {
@@ -355,6 +356,7 @@ TEST(Startup, TheLeftoverOfAnInterruptedSeedCopyIsRemoved) {
         EXPECT_TRUE(game.report().seedCopied);
     }
     EXPECT_FALSE(testsupport::fileExists(dir.file(".vantor.db3.Ab12Cd")));
+    EXPECT_FALSE(testsupport::fileExists(dir.file(".UserDefault.xml.Zy98Xw")));
     EXPECT_TRUE(testsupport::fileExists(dir.file(".vantor.db3.notmine")));
     EXPECT_TRUE(testsupport::fileExists(dir.file("vantor.db3.Ab12Cd")));
     EXPECT_EQ(integrityCheck(dir.file("vantor.db3")), "ok");
