@@ -1,6 +1,7 @@
 // The battle layer in the headless game: the level timeline stepped in 1/60 s frames against
 // small level files of each test, the phases and their ends (victory, defeat), the background,
 // the pause, the revive and broken level data.
+#include "battle/BattlePhase.h"
 #include "battle/BattleWorld.h"
 #include "battle/Bosses.h"
 #include "battle/Enemyies.h"
@@ -100,7 +101,7 @@ TEST_F(BattleLayer, MissileWaveEndsAtOnceAndItsMissilesNeverMoveTheProgressBar) 
     ASSERT_EQ(layer->getWaveIndex(), 1);
     EXPECT_EQ(before / 5 + 1, 13);
     EXPECT_EQ(layer->getDistance(), 0);
-    EXPECT_EQ(lm()->battlePhase, 3);
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kEnemyWave);
     EXPECT_TRUE(EnemyController::enemies.empty());
 
     // The missiles come in after their warnings, marked 99, and fly off the bottom.
@@ -118,13 +119,14 @@ TEST_F(BattleLayer, MissileWaveEndsAtOnceAndItsMissilesNeverMoveTheProgressBar) 
 TEST_F(BattleLayer, TwoEnemyWavesWinOneFrameAfterTheLastAndShowVictoryAfterTheSequence) {
     // Off the hero's line (x 472): a ram during its fly-in would stop the level at the revive.
     startLevel({{"1", {Placement{"1", "0", "120"}}}, {"1", {Placement{"1", "0", "120"}}}});
-    ASSERT_TRUE(stepUntil(10 * kFramesPerSecond,
-                          [&] { return layer->getWaveIndex() == 1 && lm()->battlePhase == 1; }));
+    ASSERT_TRUE(stepUntil(10 * kFramesPerSecond, [&] {
+        return layer->getWaveIndex() == 1 && lm()->battlePhase == battle_phase::kNextWave;
+    }));
     // The last wave is cleared: phase 9 next frame, then the victory sequence.
     step();
-    EXPECT_EQ(lm()->battlePhase, 9);
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kVictoryDue);
     step();
-    EXPECT_EQ(lm()->battlePhase, 0);
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kIdle);
     ASSERT_NE(layer->getPlayer(), nullptr);
     EXPECT_TRUE(layer->getPlayer()->isProtected());
     EXPECT_EQ(lm()->killedCount + lm()->passedCount, 2);
@@ -144,9 +146,9 @@ TEST_F(BattleLayer, TwoEnemyWavesWinOneFrameAfterTheLastAndShowVictoryAfterTheSe
 TEST_F(BattleLayer, DefeatPhaseShowsTheDefeatScreen) {
     startLevel({{"1", {Placement{"1", "100000"}}}});
     step(10);
-    lm()->battlePhase = 10;
+    lm()->battlePhase = battle_phase::kDefeatDue;
     step();
-    EXPECT_EQ(lm()->battlePhase, 0);
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kIdle);
     EXPECT_TRUE(played("music/effect_mission_failed.mp3"));
     ASSERT_TRUE(stepUntil(kFramesPerSecond, [] { return runningScreen() == "GameLoseScene"; }));
 }
@@ -158,9 +160,10 @@ TEST_F(BattleLayer, BossWaveWaitsForItsWarningThenBringsTheBossAndOrdinaryEnemie
     startLevel({{"2", {boss, Placement{"3", "1"}, Placement{"49", "2"}}}});
     testsupport::LogCapture log;
     step();
-    EXPECT_EQ(lm()->battlePhase, 0); // the warning runs
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kIdle); // the warning runs
     EXPECT_TRUE(EnemyController::bosses.empty());
-    ASSERT_TRUE(stepUntil(10 * kFramesPerSecond, [] { return lm()->battlePhase == 4; }));
+    ASSERT_TRUE(stepUntil(10 * kFramesPerSecond,
+                          [] { return lm()->battlePhase == battle_phase::kBossWave; }));
     ASSERT_TRUE(stepUntil(10, [] { return !EnemyController::bosses.empty(); }));
     auto* made = dynamic_cast<Bosses*>(EnemyController::bosses.at(0));
     ASSERT_NE(made, nullptr);
@@ -183,7 +186,7 @@ TEST_F(BattleLayer, BossWaveWaitsForItsWarningThenBringsTheBossAndOrdinaryEnemie
     // The wave ends when the boss is gone, even with enemies still flying.
     EnemyController::bosses.clear();
     step();
-    EXPECT_EQ(lm()->battlePhase, 1);
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kNextWave);
 }
 
 // --- Background, overlay, pause --------------------------------------------------------------
@@ -334,7 +337,7 @@ TEST_F(BattleLayer, ObservesItsNotificationsOnlyWhileOnStage) {
     EXPECT_EQ(layer->getPlayer()->getFireLevel(), fireLevel + 1);
     EXPECT_EQ(layer->get_points_shuijing(), crystals + 1);
 
-    lm()->battlePhase = 10;
+    lm()->battlePhase = battle_phase::kDefeatDue;
     ASSERT_TRUE(stepUntil(kFramesPerSecond, [] { return runningScreen() == "GameLoseScene"; }));
     for (const char* name : GameLayer::observedNotifications()) {
         EXPECT_EQ(center->getObserverCount(name), 0u) << name;

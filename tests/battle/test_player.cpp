@@ -2,6 +2,7 @@
 // every fire level and its timer, fire-level notifications, steering by drags, healing, the
 // fatal hit with its tumble and the revive window, and the revive itself.
 #include "battle/AIActionManager.h"
+#include "battle/BattlePhase.h"
 #include "battle/GameControllers.h"
 #include "battle/Player.h"
 #include "battle/PlayerBullet.h"
@@ -106,7 +107,7 @@ protected:
         profile->xunzhang_c.clear();
         profile->xunzhang_d.clear();
         profile->isPaused = false;
-        profile->battlePhase = 0;
+        profile->battlePhase = battle_phase::kIdle;
         NotificationCenter::destroyInstance();
         EngineFixture::TearDown();
         AudioEngine::end();

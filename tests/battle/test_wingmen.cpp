@@ -1,6 +1,7 @@
 // The wingmen in the headless game, deployed through the profile: glued beside the hero from the
 // fly-in to the exit flight, their volleys, bullet types and damage, maximum fire power in and
 // out, the pause, touch banking, victory and a revive. Then the wingman bay's display models.
+#include "battle/BattlePhase.h"
 #include "battle/BattleWorld.h"
 #include "battle/Bullet.h"
 #include "battle/GameControllers.h"
@@ -331,7 +332,8 @@ TEST_F(Wingmen, SidewaysDragBanksTheHeroAndEveryWingmanAlike) {
 TEST_F(Wingmen, StopFiringAtVictoryButFollowTheHeroOut) {
     // One enemy that comes in after the fly-in and leaves the field 1 s later.
     deploy({0, 2}, {{"1", {Placement{"1", "1000"}}}});
-    ASSERT_TRUE(stepUntil(20 * kFramesPerSecond, [&] { return lm()->battlePhase == 9; }));
+    ASSERT_TRUE(stepUntil(20 * kFramesPerSecond,
+                          [&] { return lm()->battlePhase == battle_phase::kVictoryDue; }));
     EXPECT_FALSE(volleysOver(kFramesPerSecond).empty()) << "still firing before the exit";
     ASSERT_TRUE(stepUntil(2 * kFramesPerSecond,
                           [&] { return !layer->getWingman(0)->isScheduled("shoot"); }));
