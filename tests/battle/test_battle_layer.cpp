@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -319,11 +320,40 @@ TEST_F(BattleLayer, RevivedHeroIsProtectedForTenSecondsAndTheShieldButtonCoolsDo
 
 // --- Notifications ---------------------------------------------------------------------------
 
+// The battle layer's side of the table in docs/battle.md, by wire value.
+const char* const kDocumentedObserved[] = {
+    "GameLayer_pauseTheLayer",
+    "GameLayer_resumeTheLayer",
+    "GameLayer_resetAgain",
+    "GameLayer_updateHeroBlood",
+    "GameLayer_updateBossoBlood",
+    "GameLayer_updateJinDuBlood",
+    "GameLayer_Items_getEffect_shuijing",
+    "GameLayer_Items_getEffect_CaiLiao",
+    "GameLayer_Items_getEffect_BaoDan",
+    "GameLayer_Items_getEffect_HuDun",
+    "GameLayer_Items_getEffect_ChongCi",
+    "GameLayer_Items_getEffect_YaoXiang",
+    "GameLayer_Items_getEffect_JiHuo_max",
+    "GameLayer_Items_getEffect_JiHuo",
+    "GameLayer_Items_cost_JiHuo_max",
+    "GameLayer_Items_cost_JiHuo",
+    "GameLayer_Items_cost_BaoDan",
+    "GameLayer_Items_cost_HuDun",
+    "GameLayer_Items_cost_ChongCi",
+    "GameLayer_Items_cost_YaoXiang",
+    "GameLayer_Items_cost_ZhanSheng",
+};
+
 TEST_F(BattleLayer, ObservesItsNotificationsOnlyWhileOnStage) {
+    std::vector<std::string> own(GameLayer::observedNotifications().begin(),
+                                 GameLayer::observedNotifications().end());
+    EXPECT_EQ(own, std::vector<std::string>(std::begin(kDocumentedObserved),
+                                            std::end(kDocumentedObserved)));
     startLevel({{"1", {Placement{"1", "100000"}}}});
     engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
     step();
-    for (const char* name : GameLayer::observedNotifications()) {
+    for (const char* name : kDocumentedObserved) {
         EXPECT_EQ(center->getObserverCount(name), 1u) << name;
     }
 
@@ -339,7 +369,7 @@ TEST_F(BattleLayer, ObservesItsNotificationsOnlyWhileOnStage) {
 
     lm()->battlePhase = battle_phase::kDefeatDue;
     ASSERT_TRUE(stepUntil(kFramesPerSecond, [] { return runningScreen() == "GameLoseScene"; }));
-    for (const char* name : GameLayer::observedNotifications()) {
+    for (const char* name : kDocumentedObserved) {
         EXPECT_EQ(center->getObserverCount(name), 0u) << name;
     }
     EXPECT_EQ(lm()->getGamelayer(), nullptr);
