@@ -1,7 +1,7 @@
 #pragma once
 
 // The names of the battle's notifications: the contract between the classes that post them
-// and those that observe them. The texts are the wire values; tools/check/rules_notifications.py
+// and those that observe them. The texts are the wire values; tools/check/rules_vocabulary.py
 // checks that each is both posted and observed and that no other file spells one out.
 
 // The battle layer's (GameLayer::observedNotifications): pause and resume, revive, bars and

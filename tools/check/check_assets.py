@@ -18,7 +18,7 @@ import rules_code  # noqa: E402
 import rules_data  # noqa: E402
 import rules_layouts  # noqa: E402
 import rules_levels  # noqa: E402
-import rules_notifications  # noqa: E402
+import rules_vocabulary  # noqa: E402
 import rules_skeletons  # noqa: E402
 import rules_story  # noqa: E402
 from assetdir import AssetFolder  # noqa: E402
@@ -32,7 +32,7 @@ def check(assets_dir, source_dir):
     faults = []
     faults += rules_levels.check(assets)
     faults += rules_code.check(units, assets)
-    faults += rules_notifications.check(units)
+    faults += rules_vocabulary.check(units)
     faults += rules_data.check(assets)
     faults += rules_layouts.check(units, assets)
     faults += rules_skeletons.check(units, assets)

@@ -19,7 +19,7 @@ sys.path.insert(0, HERE)
 
 import check_assets  # noqa: E402
 import rules_code  # noqa: E402
-import rules_notifications  # noqa: E402
+import rules_vocabulary  # noqa: E402
 import rules_skeletons  # noqa: E402
 from assetdir import AssetFolder  # noqa: E402
 from sources import SourceFile, SourceUnit, read_units, scan  # noqa: E402
@@ -359,8 +359,9 @@ class CodeNames(unittest.TestCase):
         self.assertEqual([(lit.text, lit.line) for lit in literals], [("y.png", 4)])
 
 
-class Notifications(unittest.TestCase):
-    """Every notification name is declared in the vocabulary, posted and observed."""
+class Vocabulary(unittest.TestCase):
+    """Every notification name is declared in the vocabulary, posted and observed; profile keys
+    and battle phases are named."""
 
     VOCABULARY = ('constexpr char kA[] = "A_go";\nconstexpr char kB[] = "B_done";\n'
                   'constexpr char kC[] = "C_end";\n')
@@ -395,30 +396,49 @@ class Notifications(unittest.TestCase):
     def test_table(self):
         for code, expected in self.CASES:
             with self.subTest(code):
-                units = [SourceUnit([SourceFile(rules_notifications.VOCABULARY, self.VOCABULARY)]),
+                units = [SourceUnit([SourceFile(rules_vocabulary.VOCABULARY, self.VOCABULARY)]),
                          SourceUnit([SourceFile("Classes/battle/S.cpp", code)])]
-                faults = rules_notifications.check(units)
+                faults = rules_vocabulary.check(units)
+                self.assertEqual(len(faults), len(expected), faults)
+                for fault, wanted in zip(faults, expected):
+                    self.assertIn(wanted, fault)
+
+    def test_profile_keys_and_phases_are_named(self):
+        keys = SourceFile(rules_vocabulary.KEYS, 'namespace profile_key {\n'
+                          'constexpr char kCoin[] = "money_jinbi";\n}')
+        cases = [
+            ("writeInt(profile_key::kCoin, 800); lm->battlePhase = battle_phase::kIdle;\n"
+             "int battlePhase = 0;", []),
+            ('writeInt("money_jinbi", 800);',
+             ["S.cpp: spells out profile key money_jinbi (kCoin is its name)"]),
+            ("if (x) {\n  lm->battlePhase = 10;\n}\nreturn level->battlePhase == 4;",
+             ["S.cpp:2: a battle phase as a bare number", "S.cpp:4: a battle phase as a bare"]),
+        ]
+        for code, expected in cases:
+            with self.subTest(code):
+                faults = rules_vocabulary.check(
+                    [SourceUnit([keys]), SourceUnit([SourceFile("Classes/battle/S.cpp", code)])])
                 self.assertEqual(len(faults), len(expected), faults)
                 for fault, wanted in zip(faults, expected):
                     self.assertIn(wanted, fault)
 
     def test_a_name_whose_observer_is_not_built_yet_may_be_allowed(self):
         code = self.BOTH.replace("center->addObserver(this, kB, g);", "")
-        units = [SourceUnit([SourceFile(rules_notifications.VOCABULARY, self.VOCABULARY)]),
+        units = [SourceUnit([SourceFile(rules_vocabulary.VOCABULARY, self.VOCABULARY)]),
                  SourceUnit([SourceFile("Classes/battle/S.cpp", code)])]
-        saved = dict(rules_notifications.ALLOWED_UNOBSERVED)
-        rules_notifications.ALLOWED_UNOBSERVED["B_done"] = "observed by a screen not built yet"
+        saved = dict(rules_vocabulary.ALLOWED_UNOBSERVED)
+        rules_vocabulary.ALLOWED_UNOBSERVED["B_done"] = "observed by a screen not built yet"
         try:
-            self.assertEqual(rules_notifications.check(units), [])
+            self.assertEqual(rules_vocabulary.check(units), [])
         finally:
-            rules_notifications.ALLOWED_UNOBSERVED.clear()
-            rules_notifications.ALLOWED_UNOBSERVED.update(saved)
+            rules_vocabulary.ALLOWED_UNOBSERVED.clear()
+            rules_vocabulary.ALLOWED_UNOBSERVED.update(saved)
 
     def test_real_sources_with_an_observer_dropped_and_a_name_spelled_out(self):
         temp = tempfile.mkdtemp(prefix="asset_check_notifications_")
         try:
             shutil.copytree(os.path.join(SOURCES, "Classes"), os.path.join(temp, "Classes"))
-            self.assertEqual(rules_notifications.check(read_units(temp)), [])
+            self.assertEqual(rules_vocabulary.check(read_units(temp)), [])
             for rel, old, new in [
                     ("Classes/battle/GameLayer.cpp", "kGameLayerUpdateJinDuBlood,", ""),
                     ("Classes/battle/Player.cpp", "post(kPlayerLiaojiPlusAttackSecond)",
@@ -428,7 +448,7 @@ class Notifications(unittest.TestCase):
                     text = f.read()
                 self.assertIn(old, text)
                 write(path, text.replace(old, new))
-            self.assertEqual(sorted(rules_notifications.check(read_units(temp))), sorted([
+            self.assertEqual(sorted(rules_vocabulary.check(read_units(temp))), sorted([
                 "Classes/battle/BattleNotifications.h: GameLayer_updateJinDuBlood is posted but "
                 "never observed",
                 "Classes/battle/BattleNotifications.h: PlayerLiaoji_PlusAttack_second is never "

@@ -1,15 +1,17 @@
-"""Notification names: declared once, in the vocabulary header, and each one both posted and
-observed somewhere in Classes/.
+"""The shared vocabulary: notification names, profile keys and battle phases are declared once,
+in their headers, and each notification is both posted and observed somewhere in Classes/.
 
-A use of a vocabulary constant counts as a post or an observer by what it is passed to (ROLES);
-a use the table cannot place is reported, so that a new way of passing a name is added here
-rather than silently escaping the check. No file but the vocabulary spells a name out, and no
-literal is posted or observed directly.
+A use of a notification constant counts as a post or an observer by what it is passed to
+(ROLES); a use the table cannot place is reported, so that a new way of passing a name is added
+here rather than silently escaping the check. No file but its header spells a name or a key
+out, no literal is posted or observed directly, and no phase is a bare number.
 """
 
 import re
 
 VOCABULARY = "Classes/battle/BattleNotifications.h"
+KEYS = "Classes/storage/ProfileKeys.h"
+BARE_PHASE = re.compile(r"\bbattlePhase\s*(?:==|!=|=)\s*-?\d")
 DECLARATION = re.compile(r'constexpr\s+char\s+(k\w+)\s*\[\s*\]\s*=\s*$')
 
 POST, OBSERVE = "posted", "observed"
@@ -40,11 +42,11 @@ ALLOWED_UNOBSERVED = {}
 ALLOWED_UNPOSTED = {}
 
 
-def vocabulary(units):
-    """{constant: text} of the vocabulary header, or None when the sources have none."""
+def vocabulary(units, header=VOCABULARY):
+    """{constant: text} of a vocabulary header, or None when the sources have none."""
     for unit in units:
         for source in unit.files:
-            if source.rel == VOCABULARY:
+            if source.rel == header:
                 names = {}
                 for lit in source.literals:
                     m = DECLARATION.search(source.before(lit.start))
@@ -82,6 +84,26 @@ def role(source, offset, spans):
 
 
 def check(units):
+    faults = notifications(units)
+    keys = {text: name for name, text in (vocabulary(units, KEYS) or {}).items()}
+    for unit in units:
+        for source in unit.files:
+            if source.rel == KEYS:
+                continue
+            for lit in source.literals:
+                if lit.text in keys:
+                    faults.append("%s: spells out profile key %s (%s is its name)"
+                                  % (source.rel, lit.text, keys[lit.text]))
+            for m in BARE_PHASE.finditer(source.code):
+                if re.search(r"\bint\s+$", source.before(m.start())):
+                    continue  # the field's own declaration, in storage, which cannot see it
+                line = source.code.count("\n", 0, m.start()) + 1
+                faults.append("%s:%d: a battle phase as a bare number (battle/BattlePhase.h)"
+                              % (source.rel, line))
+    return faults
+
+
+def notifications(units):
     names = vocabulary(units)
     faults = []
     texts = {} if names is None else {text: name for name, text in names.items()}
@@ -106,7 +128,7 @@ def check(units):
                 if what is None:
                     line = source.code.count("\n", 0, m.start()) + 1
                     faults.append("%s:%d: %s is neither posted nor observed here as the check "
-                                  "knows (tools/check/rules_notifications.py ROLES)"
+                                  "knows (tools/check/rules_vocabulary.py ROLES)"
                                   % (source.rel, line, m.group(1)))
                 else:
                     uses[m.group(1)].add(what)
