@@ -1,6 +1,7 @@
 // The battle layer in the headless game: the level timeline stepped in 1/60 s frames against
 // small level files of each test, the phases and their ends (victory, defeat), the background,
 // the pause, the revive and broken level data.
+#include "battle/BattleNotifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/BattleWorld.h"
 #include "battle/Bosses.h"
@@ -307,7 +308,7 @@ TEST_F(BattleLayer, RevivedHeroIsProtectedForTenSecondsAndTheShieldButtonCoolsDo
     ASSERT_NE(hero, nullptr);
     ASSERT_FALSE(hero->isProtected());
 
-    engine::NotificationCenter::getInstance()->postNotification("GameLayer_resetAgain");
+    engine::NotificationCenter::getInstance()->postNotification(kGameLayerResetAgain);
     EXPECT_EQ(posts, std::vector<std::string>{"SkillButton_HuDun_callback_cooldown"});
     EXPECT_EQ(hero->getPosition(), engine::Vec2(0, -1200));
     EXPECT_TRUE(hero->isProtected());
@@ -359,11 +360,11 @@ TEST_F(BattleLayer, ObservesItsNotificationsOnlyWhileOnStage) {
 
     // A pick-up counter and its label; a fire-power pick-up changes no counter.
     int crystals = layer->get_points_shuijing();
-    center->postNotification("GameLayer_Items_getEffect_shuijing");
+    center->postNotification(kGameLayerItemsGetEffectShuijing);
     EXPECT_EQ(layer->get_points_shuijing(), crystals + 1);
     EXPECT_EQ(screenprobe::text("Label_points"), std::to_string(crystals + 1));
     int fireLevel = layer->getPlayer()->getFireLevel();
-    center->postNotification("GameLayer_Items_getEffect_JiHuo");
+    center->postNotification(kGameLayerItemsGetEffectJiHuo);
     EXPECT_EQ(layer->getPlayer()->getFireLevel(), fireLevel + 1);
     EXPECT_EQ(layer->get_points_shuijing(), crystals + 1);
 

@@ -4,6 +4,7 @@
 #include "BattleWorld.h"
 
 #include "app/StringHelper.h"
+#include "battle/BattleNotifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
@@ -47,7 +48,7 @@ protected:
         BattleLayer::SetUp();
         testsupport::writeFile(fixture.file("action.json"), kSlowActions);
         testsupport::writeFile(fixture.file("bullettype.json"), kSlowBullets);
-        engine::NotificationCenter::getInstance()->addObserver(this, "GameLayer_resetAgain",
+        engine::NotificationCenter::getInstance()->addObserver(this, kGameLayerResetAgain,
                                                                [this](engine::Ref*) { ++revives; });
     }
 

@@ -1,6 +1,7 @@
 // The wingmen in the headless game, deployed through the profile: glued beside the hero from the
 // fly-in to the exit flight, their volleys, bullet types and damage, maximum fire power in and
 // out, the pause, touch banking, victory and a revive. Then the wingman bay's display models.
+#include "battle/BattleNotifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/BattleWorld.h"
 #include "battle/Bullet.h"
@@ -221,9 +222,9 @@ TEST_P(WingmanFire, FiresItsBulletsAtItsLevelIntoAndOutOfMaximumFirePower) {
     // The hero's lower fire levels leave the wingmen alone; the maximum and its end do not.
     const std::vector<Phase> phases = {
         {"start", nullptr, 3, 8, 3, c.type3},
-        {"hero one level up", "Player_PlusAttack", 3, 8, 3, c.type3},
-        {"maximum fire power", "Player_PlusAttack_max", 4, 16, 4, c.type4},
-        {"back from the maximum", "Player_PlusAttack_second", 3, 8, 3, c.type3},
+        {"hero one level up", kPlayerPlusAttack, 3, 8, 3, c.type3},
+        {"maximum fire power", kPlayerPlusAttackMax, 4, 16, 4, c.type4},
+        {"back from the maximum", kPlayerPlusAttackSecond, 3, 8, 3, c.type3},
     };
     for (const Phase& phase : phases) {
         SCOPED_TRACE(phase.name);
@@ -277,7 +278,7 @@ TEST_F(Wingmen, VolleysSpreadFromTheWingmanAndLevelFourIsFourBulletsAtTripleSpee
             EXPECT_EQ(bullet->getVector(), (*shots)[i].vector) << "bullet " << i;
             EXPECT_EQ(bullet->getKind(), 0) << "bullet " << i;
         }
-        post("Player_PlusAttack_max");
+        post(kPlayerPlusAttackMax);
     }
 }
 
@@ -351,7 +352,7 @@ TEST_F(Wingmen, StopFiringAtVictoryButFollowTheHeroOut) {
 TEST_F(Wingmen, HeroRevivedAfterFallingAtMaximumFirePowerBringsThemBackToLevelThree) {
     deploy({1});
     step(kFlownIn);
-    post("Player_PlusAttack_max");
+    post(kPlayerPlusAttackMax);
     PlayerLiaoji* wingman = layer->getWingman(1);
     ASSERT_EQ(wingman->getFireLevel(), 4);
     layer->getPlayer()->boom();
@@ -361,7 +362,7 @@ TEST_F(Wingmen, HeroRevivedAfterFallingAtMaximumFirePowerBringsThemBackToLevelTh
 
     // What the revive window does on a revive.
     lm()->setResume();
-    post("GameLayer_resetAgain");
+    post(kGameLayerResetAgain);
     step(kFlownIn);
     EXPECT_EQ(layer->getPlayer()->getFireLevel(), 0);
     EXPECT_EQ(wingman->getFireLevel(), 3);
