@@ -8,6 +8,7 @@
 #include "storage/DataConfigManager.h"
 #include "storage/LevelManager.h"
 #include "storage/LocalStorage.h"
+#include "storage/ProfileKeys.h"
 
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
@@ -93,8 +94,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // 11-12. First-run preset, then the full reset while "resetFlag" is not "false"; both in
     // one transaction, so a first launch killed at any moment leaves the seed or all of it.
-    const bool preset = stepPending("preSetFlag");
-    const bool reset = stepPending("resetFlag");
+    const bool preset = stepPending(profile_key::kPresetFlag);
+    const bool reset = stepPending(profile_key::kResetFlag);
     if (preset || reset) {
         DataConfigManager::Transaction saving;
         if (preset) {

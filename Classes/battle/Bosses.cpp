@@ -9,6 +9,7 @@
 #include "actions/Spawn.h"
 #include "base/Log.h"
 #include "base/Random.h"
+#include "battle/BattleNotifications.h"
 #include "battle/DiJi02Layer.h"
 #include "battle/Enemyies.h"
 #include "battle/GameControllers.h"
@@ -173,5 +174,5 @@ void Bosses::BaoDan_Shanghai() {
     EncryptValueInt* level = manager->gConfig_returnHeroDengji(manager->gConfig_getCurrHero());
     const float heroLevel = level ? static_cast<float>(level->getValue()) : 0;
     _hp -= hero->getAttack() * heroLevel * kBombFactor;
-    NotificationCenter::getInstance()->postNotification("GameLayer_updateBossoBlood");
+    NotificationCenter::getInstance()->postNotification(kGameLayerUpdateBossoBlood);
 }

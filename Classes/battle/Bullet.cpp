@@ -9,6 +9,7 @@
 #include "actions/Spawn.h"
 #include "base/Log.h"
 #include "base/Random.h"
+#include "battle/BattleZOrder.h"
 #include "battle/GameControllers.h"
 #include "scene/Sprite.h"
 
@@ -18,7 +19,6 @@ using namespace engine;
 
 namespace {
 constexpr int kEnemySpinType = 6;
-constexpr int kMarkZOrder = 9999;
 constexpr float kMarkSeconds = 0.5f;
 } // namespace
 
@@ -84,7 +84,7 @@ void Bullet::showMark(const char* picture, bool additive, float maxAngle) {
     mark->setPosition(getPosition());
     mark->setRotation(static_cast<float>(random::nextUnit() * maxAngle));
     mark->setScale(1.0f);
-    layer->addChild(mark, kMarkZOrder);
+    layer->addChild(mark, battle_z::kHitMark);
     mark->runAction(
         Spawn::create(ScaleBy::create(kMarkSeconds, 2.0f),
                       Sequence::create(FadeOut::create(kMarkSeconds),

@@ -3,6 +3,8 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "base/RefPtr.h"
+#include "battle/BattleNotifications.h"
+#include "battle/BattleZOrder.h"
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"
 #include "battle/Enemyies.h"
@@ -49,8 +51,6 @@ constexpr float kOffBottom = -1200;
 constexpr float kShieldMargin = 100;
 constexpr float kBossDebrisSpread = 300;
 constexpr int kBossDebrisCount = 6;
-constexpr int kItemZOrder = 13;
-constexpr int kBulletZOrder = 1;
 
 SoundManager* sound() {
     return SoundManager::sharedSoundManager();
@@ -92,7 +92,7 @@ void dropItem(engine::RefVector<Item>& pool, Player* owner, const engine::Vec2& 
     item->setStateNormal();
     item->showPosition(position);
     if (EnemyController::_enemyLayer) {
-        EnemyController::_enemyLayer->addChild(item, kItemZOrder);
+        EnemyController::_enemyLayer->addChild(item, battle_z::kItem);
     }
     pool.pushBack(item);
 }
@@ -178,7 +178,7 @@ void removeGoneEnemies(Player* player) {
         if (enemy->getPositionY() <= kOffBottom) {
             if (counted) {
                 level->passedCount += 1;
-                post("GameLayer_updateJinDuBlood");
+                post(kGameLayerUpdateJinDuBlood);
             }
             EnemyController::erase(i);
         } else if (enemy->getHp() <= 0) {
@@ -186,7 +186,7 @@ void removeGoneEnemies(Player* player) {
             dropForCode(itemTypeOf(enemy.get()), player, enemy->getPosition());
             if (counted) {
                 level->killedCount += 1;
-                post("GameLayer_updateJinDuBlood");
+                post(kGameLayerUpdateJinDuBlood);
             }
             EnemyController::erase(i);
             sound()->effect_baozha01();
@@ -226,7 +226,7 @@ void hitBosses(const engine::RefVector<Bullet>& heroBullets, Player* player) {
             continue;
         }
         boss->setHp(boss->getHp() - hit->getDamage());
-        post("GameLayer_updateBossoBlood");
+        post(kGameLayerUpdateBossoBlood);
         if (boss->getHp() > 0) {
             sound()->effect_bullet_hit();
             hit->destroyEffect();
@@ -336,7 +336,7 @@ void enemyBulletsOnHero(const engine::RefVector<Bullet>& enemyBullets, Player* p
             return;
         }
         player->hurt(bullet->getDamage() * (1 - player->getDamageReduction() / 100));
-        post("Player_MinusAttack");
+        post(kPlayerMinusAttack);
         sound()->effect_hero_attacked();
         if (player->getHp() <= 0) {
             explodeAt(bullet->getPosition());
@@ -434,7 +434,7 @@ Bullet* BulletController::spawnBullet(int kind, const engine::Vec2& position,
     registerTeardown();
     (kind == GameEntity::kHeroBullet ? playerBullets : enemyBullets).pushBack(bullet);
     if (_bulletLayer) {
-        _bulletLayer->addChild(bullet, kBulletZOrder);
+        _bulletLayer->addChild(bullet, battle_z::kBullet);
     }
     bullet->setPosition(position);
     bullet->setVector(vector);

@@ -1,5 +1,8 @@
 #include "battle/GameLayer.h"
 
+#include "battle/BattleNotifications.h"
+#include "battle/BattlePhase.h"
+#include "battle/BattleZOrder.h"
 #include "battle/Bosses.h"
 #include "battle/GameControllers.h"
 #include "battle/MovementActions.h"
@@ -9,6 +12,7 @@
 #include "sound/SoundManager.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
+#include "storage/StockKinds.h"
 
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
@@ -43,9 +47,6 @@ constexpr const char* kOverlayFile = "GameLayerControlUIXLayer/GameLayerControlU
 constexpr const char* kReadyGoFile = "effect/ReadyGo_Animation/ReadyGo_Animation.ExportJson";
 constexpr float kFieldBottom = -1108.5f;
 constexpr float kFieldLeft = -540.0f;
-constexpr int kOverlayZ = 10;
-constexpr int kHeroZ = 11;
-constexpr int kWingmanZ = 11;
 
 /// Calls `handler` when a touch ends on `button`.
 void onTouchEnded(ui::Button* button, std::function<void()> handler) {
@@ -100,27 +101,27 @@ void GameLayer::forgetRegistration() {
 
 const std::vector<const char*>& GameLayer::observedNotifications() {
     static const std::vector<const char*> names = {
-        "GameLayer_pauseTheLayer",
-        "GameLayer_resumeTheLayer",
-        "GameLayer_resetAgain",
-        "GameLayer_updateHeroBlood",
-        "GameLayer_updateBossoBlood",
-        "GameLayer_updateJinDuBlood",
-        "GameLayer_Items_getEffect_shuijing",
-        "GameLayer_Items_getEffect_CaiLiao",
-        "GameLayer_Items_getEffect_BaoDan",
-        "GameLayer_Items_getEffect_HuDun",
-        "GameLayer_Items_getEffect_ChongCi",
-        "GameLayer_Items_getEffect_YaoXiang",
-        "GameLayer_Items_getEffect_JiHuo_max",
-        "GameLayer_Items_getEffect_JiHuo",
-        "GameLayer_Items_cost_JiHuo_max",
-        "GameLayer_Items_cost_JiHuo",
-        "GameLayer_Items_cost_BaoDan",
-        "GameLayer_Items_cost_HuDun",
-        "GameLayer_Items_cost_ChongCi",
-        "GameLayer_Items_cost_YaoXiang",
-        "GameLayer_Items_cost_ZhanSheng",
+        kGameLayerPauseTheLayer,
+        kGameLayerResumeTheLayer,
+        kGameLayerResetAgain,
+        kGameLayerUpdateHeroBlood,
+        kGameLayerUpdateBossoBlood,
+        kGameLayerUpdateJinDuBlood,
+        kGameLayerItemsGetEffectShuijing,
+        kGameLayerItemsGetEffectCaiLiao,
+        kGameLayerItemsGetEffectBaoDan,
+        kGameLayerItemsGetEffectHuDun,
+        kGameLayerItemsGetEffectChongCi,
+        kGameLayerItemsGetEffectYaoXiang,
+        kGameLayerItemsGetEffectJiHuoMax,
+        kGameLayerItemsGetEffectJiHuo,
+        kGameLayerItemsCostJiHuoMax,
+        kGameLayerItemsCostJiHuo,
+        kGameLayerItemsCostBaoDan,
+        kGameLayerItemsCostHuDun,
+        kGameLayerItemsCostChongCi,
+        kGameLayerItemsCostYaoXiang,
+        kGameLayerItemsCostZhanSheng,
     };
     return names;
 }
@@ -146,14 +147,14 @@ bool GameLayer::init() {
     _waveIndex = 0;
     // A phase left over from an earlier battle must not drive this one; with phase 1 a first
     // layer that is not a wave is skipped like any later one.
-    lm->battlePhase = 1;
+    lm->battlePhase = battle_phase::kNextWave;
     _unplayable = !hasPlacements(lm->layers);
     if (_unplayable) {
         // Ending it as a victory would pay stars and coins for a level never flown.
         log("GameLayer: %s is missing, broken or holds no placements; the battle ends without "
             "reward",
             levelFileName().c_str());
-        lm->battlePhase = 0;
+        lm->battlePhase = battle_phase::kIdle;
     } else {
         waveNodePlay(lm->layers, 0);
     }
@@ -185,11 +186,11 @@ bool GameLayer::init() {
 
     points_shuijing = 0;
     points_cailiao = 0;
-    points_baodan = lm->gConfig_returnWuPinItems(2)->getValue();
-    points_hudun = lm->gConfig_returnWuPinItems(3)->getValue();
-    points_chongci = lm->gConfig_returnWuPinItems(4)->getValue();
-    points_yaoxiang = lm->gConfig_returnWuPinItems(5)->getValue();
-    points_jihuo_max = lm->gConfig_returnWuPinItems(1)->getValue();
+    points_baodan = lm->gConfig_returnWuPinItems(stock_kind::kBomb)->getValue();
+    points_hudun = lm->gConfig_returnWuPinItems(stock_kind::kShield)->getValue();
+    points_chongci = lm->gConfig_returnWuPinItems(stock_kind::kDash)->getValue();
+    points_yaoxiang = lm->gConfig_returnWuPinItems(stock_kind::kMedicine)->getValue();
+    points_jihuo_max = lm->gConfig_returnWuPinItems(stock_kind::kFirePower)->getValue();
     showCounters();
 
     addStartBanner();
@@ -242,7 +243,7 @@ void GameLayer::addBackground() {
     }
     for (Sprite* strip : {_backStrips[0], _backStrips[1], _middleStrips[0], _middleStrips[1]}) {
         if (strip) {
-            addChild(strip, 0);
+            addChild(strip, battle_z::kBackground);
         }
     }
 }
@@ -252,7 +253,7 @@ void GameLayer::addHero() {
     _player = Player::create(lm->gConfig_getCurrHero(), lm->gConfig_getColorType());
     if (_player) {
         _player->setCanControl(true);
-        addChild(_player, kHeroZ);
+        addChild(_player, battle_z::kHero);
     } else {
         log("GameLayer: hero %d colour %d could not be made; the battle runs without it",
             lm->gConfig_getCurrHero(), lm->gConfig_getColorType());
@@ -296,7 +297,7 @@ void GameLayer::addWingmen() {
             continue;
         }
         wingman->setScale(0.5f);
-        addChild(wingman, kWingmanZ);
+        addChild(wingman, battle_z::kWingman);
         // Its own update keeps it beside the hero from the first frame on.
         wingman->setPosition(_player ? _player->getPosition() : Vec2(0, 0));
         wingman->setCanControl(true);
@@ -312,7 +313,7 @@ void GameLayer::addOverlay() {
         return;
     }
     _controlLayout->setPosition(Vec2(kFieldLeft, kFieldBottom));
-    addChild(_controlLayout, kOverlayZ);
+    addChild(_controlLayout, battle_z::kOverlay);
 
     _pauseButton = findWidget<ui::Button>(_controlLayout, "Button_pause");
     if (_pauseButton) {
@@ -354,7 +355,7 @@ void GameLayer::addStartBanner() {
     _bannerLayer->setContentSize(Director::getInstance()->getWinSize());
     _bannerLayer->setPosition(Vec2(kFieldLeft, kFieldBottom));
     _bannerLayer->setRotation3D(Vec3(30, 0, 0));
-    addChild(_bannerLayer, kBannerZ);
+    addChild(_bannerLayer, battle_z::kBanner);
 
     SoundManager::sharedSoundManager()->effect_mission_readygo();
     if (!ArmatureDataManager::getInstance()->addArmatureFileInfo(kReadyGoFile)) {
@@ -562,5 +563,5 @@ void GameLayer::Items_getEffect_JiHuo_max(Ref*) {
 }
 
 void GameLayer::Items_getEffect_JiHuo(Ref*) {
-    NotificationCenter::getInstance()->postNotification("Player_PlusAttack");
+    NotificationCenter::getInstance()->postNotification(kPlayerPlusAttack);
 }

@@ -141,9 +141,8 @@ public:
     engine::ui::Widget* getControlLayout() const { return _controlLayout; }
     /// Where banners and warnings go (start banner, mission complete, hit flash, missile and
     /// boss warnings): over the whole field, facing the viewer like the overlay, so its
-    /// coordinates are the screen's. Its z-order in the battle layer is kBannerZ.
+    /// coordinates are the screen's. Its z-order in the battle layer is battle_z::kBanner.
     engine::Node* getBannerLayer() const { return _bannerLayer; }
-    static constexpr int kBannerZ = 20;
     /// Distance scrolled since the current wave began, in points.
     int getDistance() const { return _distance; }
     int getWaveIndex() const { return _waveIndex; }

@@ -1,5 +1,7 @@
 // How a battle ends or goes on: victory, defeat, revive, pause, and the hooks the skill,
 // wingman and guide work fills in.
+#include "battle/BattleNotifications.h"
+#include "battle/BattleZOrder.h"
 #include "battle/GameLayer.h"
 
 #include "app/Navigation.h"
@@ -110,7 +112,7 @@ void GameLayer::resetAgain(Ref*) {
     _player->stopAllActions();
     flyHeroIn(Vec2(0, -1200), nullptr);
     addReviveShield();
-    NotificationCenter::getInstance()->postNotification("SkillButton_HuDun_callback_cooldown");
+    NotificationCenter::getInstance()->postNotification(kSkillButtonHuDunCallbackCooldown);
 }
 
 void GameLayer::pauseTheLayer(Ref*) {
@@ -143,7 +145,7 @@ void GameLayer::addEngineTrail() {
     Effect_YingQing* trail = Effect_YingQing::create(0);
     trail->target = _player;
     trail->showPosition(_player->getPosition());
-    auraLayer()->addChild(trail, 10);
+    auraLayer()->addChild(trail, battle_z::kTrail);
 }
 
 void GameLayer::showGuideStep(int step) {
@@ -177,7 +179,7 @@ void GameLayer::addReviveShield() {
         Effect_Protect::create(static_cast<float>(static_cast<int>(huDunTime)));
     shield->target = _player;
     shield->showPosition(_player->getPosition());
-    auraLayer()->addChild(shield, 12);
+    auraLayer()->addChild(shield, battle_z::kFreeShield);
 }
 
 void GameLayer::addVictoryDash() {
@@ -187,7 +189,7 @@ void GameLayer::addVictoryDash() {
     Effect_ChongCi* dash = Effect_ChongCi::create(chongCiTime);
     dash->target = _player;
     dash->showPosition(_player->getPosition());
-    auraLayer()->addChild(dash, 8);
+    auraLayer()->addChild(dash, battle_z::kDash);
 }
 
 Node* GameLayer::auraLayer() {

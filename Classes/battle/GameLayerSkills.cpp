@@ -1,6 +1,8 @@
 // The skill buttons on the battle overlay and what their requests do: each spends one item
 // from the battle's counter and from the stored stock, starts its effect and has its button
 // cool down.
+#include "battle/BattleNotifications.h"
+#include "battle/BattleZOrder.h"
 #include "battle/GameLayer.h"
 
 #include "battle/Bosses.h"
@@ -22,6 +24,7 @@
 #include "storage/DataConfigManager.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
+#include "storage/StockKinds.h"
 
 #include "base/Log.h"
 #include "core/NotificationCenter.h"
@@ -33,16 +36,7 @@ using namespace engine;
 namespace {
 constexpr float kSkillScale = 2.5f;
 constexpr int kTransformationLevel = 50;
-constexpr int kDashZ = 8;
-constexpr int kAuraZ = 9;
-constexpr int kFreeShieldZ = 12;
 
-// Stored item kinds of the profile.
-constexpr int kStockFirePower = 1;
-constexpr int kStockBomb = 2;
-constexpr int kStockShield = 3;
-constexpr int kStockDash = 4;
-constexpr int kStockMedicine = 5;
 // The profile's use counters (for the item bonus steps).
 constexpr int kUsedFirePower = 1;
 constexpr int kUsedShield = 2;
@@ -184,7 +178,7 @@ void GameLayer::Button_skill_hujia_Callback(Ref*, ui::Widget::TouchEventType typ
     Effect_Protect* shield = Effect_Protect::create(0);
     shield->target = _player;
     shield->showPosition(_player->getPosition());
-    auraLayer()->addChild(shield, kFreeShieldZ);
+    auraLayer()->addChild(shield, battle_z::kFreeShield);
 }
 
 void GameLayer::Button_skill_chongci_Callback(Ref* sender, ui::Widget::TouchEventType type) {
@@ -219,10 +213,10 @@ void GameLayer::Items_cost_JiHuo_max(Ref*) {
     Effect_JiHuo* aura = Effect_JiHuo::create(jiHuoMaxTime);
     aura->target = _player;
     aura->showPosition(_player->getPosition());
-    auraLayer()->addChild(aura, kAuraZ);
-    post("Player_PlusAttack_max");
+    auraLayer()->addChild(aura, battle_z::kAura);
+    post(kPlayerPlusAttackMax);
     showCounter(_labelJiHuoMax, --points_jihuo_max);
-    spendStored(kStockFirePower, kUseFirePower, kUsedFirePower);
+    spendStored(stock_kind::kFirePower, kUseFirePower, kUsedFirePower);
 }
 
 void GameLayer::Items_cost_JiHuo(Ref*) {
@@ -232,15 +226,15 @@ void GameLayer::Items_cost_JiHuo(Ref*) {
     }
     if (_player->getHeroState() == Player::kjihuo_max) {
         // Already at the top: the period starts again in full.
-        post("SkillButton_resetCDTime");
-        post("Effect_JiHuo_resetEffect");
+        post(kSkillButtonResetCDTime);
+        post(kEffectJiHuoResetEffect);
         return;
     }
     Effect_JiHuo* aura = Effect_JiHuo::create(jiHuoMaxTime);
     aura->target = _player;
     aura->showPosition(_player->getPosition());
-    auraLayer()->addChild(aura, kAuraZ);
-    post("Player_PlusAttack_max");
+    auraLayer()->addChild(aura, battle_z::kAura);
+    post(kPlayerPlusAttackMax);
 }
 
 void GameLayer::Items_cost_BaoDan(Ref*) {
@@ -252,9 +246,9 @@ void GameLayer::Items_cost_BaoDan(Ref*) {
     if (Effect* effect = Effect::create()) {
         effect->explodeBaoDan(auraLayer(), Vec2(0, 0));
     }
-    post("SkillButton_BaoDan_callback_cooldown");
+    post(kSkillButtonBaoDanCallbackCooldown);
     showCounter(_labelBaoDan, --points_baodan);
-    spendStored(kStockBomb, kUseBomb, 0);
+    spendStored(stock_kind::kBomb, kUseBomb, 0);
     // A copy: the damage posts notifications whose handlers may change the list.
     RefVector<AirCraft> bosses = EnemyController::bosses;
     for (AirCraft* craft : bosses) {
@@ -272,10 +266,10 @@ void GameLayer::Items_cost_HuDun(Ref*) {
     Effect_Protect* shield = Effect_Protect::create(huDunTime);
     shield->target = _player;
     shield->showPosition(_player->getPosition());
-    auraLayer()->addChild(shield, kAuraZ);
-    post("SkillButton_HuDun_callback_cooldown");
+    auraLayer()->addChild(shield, battle_z::kAura);
+    post(kSkillButtonHuDunCallbackCooldown);
     showCounter(_labelHuDun, --points_hudun);
-    spendStored(kStockShield, kUseShield, kUsedShield);
+    spendStored(stock_kind::kShield, kUseShield, kUsedShield);
 }
 
 void GameLayer::Items_cost_ChongCi(Ref*) {
@@ -288,13 +282,13 @@ void GameLayer::Items_cost_ChongCi(Ref*) {
     Effect_ChongCi* dash = Effect_ChongCi::create(chongCiTime);
     dash->target = _player;
     dash->showPosition(_player->getPosition());
-    auraLayer()->addChild(dash, kDashZ);
-    post("SkillButton_ChongCi_callback_cooldown");
+    auraLayer()->addChild(dash, battle_z::kDash);
+    post(kSkillButtonChongCiCallbackCooldown);
     showCounter(_labelChongCi, --points_chongci);
-    spendStored(kStockDash, kUseDash, kUsedDash);
+    spendStored(stock_kind::kDash, kUseDash, kUsedDash);
     // The bomb the end of the dash's cool-down spends.
     showCounter(_labelBaoDan, ++points_baodan);
-    LevelManager::sharedLevelManager()->gConfig_addWuPinItems(1, kStockBomb);
+    LevelManager::sharedLevelManager()->gConfig_addWuPinItems(1, stock_kind::kBomb);
 }
 
 void GameLayer::Items_cost_YaoXiang(Ref*) {
@@ -304,9 +298,9 @@ void GameLayer::Items_cost_YaoXiang(Ref*) {
     }
     SoundManager::sharedSoundManager()->effect_click_play();
     _player->addHP_YaoXiang();
-    post("SkillButton_YaoXiang_callback_cooldown");
+    post(kSkillButtonYaoXiangCallbackCooldown);
     showCounter(_labelYaoXiang, --points_yaoxiang);
-    spendStored(kStockMedicine, kUseMedicine, kUsedMedicine);
+    spendStored(stock_kind::kMedicine, kUseMedicine, kUsedMedicine);
 }
 
 void GameLayer::Items_cost_ZhanSheng(Ref* sender) {
@@ -318,14 +312,14 @@ void GameLayer::Items_cost_ZhanSheng(Ref* sender) {
     LevelManager* lm = LevelManager::sharedLevelManager();
     // One of each granted, then spent by the skills themselves, each with its own checks.
     showCounter(_labelJiHuoMax, ++points_jihuo_max);
-    lm->gConfig_addWuPinItems(1, kStockFirePower);
+    lm->gConfig_addWuPinItems(1, stock_kind::kFirePower);
     showCounter(_labelChongCi, ++points_chongci);
-    lm->gConfig_addWuPinItems(1, kStockDash);
+    lm->gConfig_addWuPinItems(1, stock_kind::kDash);
     showCounter(_labelHuDun, ++points_hudun);
-    lm->gConfig_addWuPinItems(1, kStockShield);
+    lm->gConfig_addWuPinItems(1, stock_kind::kShield);
     Items_cost_JiHuo_max(sender);
     Items_cost_ChongCi(sender);
     Items_cost_HuDun(sender);
-    post("SkillButton_ZhanSheng_callback_cooldown");
+    post(kSkillButtonZhanShengCallbackCooldown);
     startHeroTransformation();
 }

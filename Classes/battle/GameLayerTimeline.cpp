@@ -1,4 +1,7 @@
 // The level timeline of the battle layer: waves, placements, missiles and the boss warning.
+#include "battle/BattleNotifications.h"
+#include "battle/BattlePhase.h"
+#include "battle/BattleZOrder.h"
 #include "battle/GameLayer.h"
 
 #include "battle/AIActionManager.h"
@@ -91,10 +94,10 @@ void GameLayer::LeveLogic(float) {
     }
     LevelManager* lm = LevelManager::sharedLevelManager();
     switch (lm->battlePhase) {
-    case 1: {
+    case battle_phase::kNextWave: {
         int last = static_cast<int>(lm->layers.size()) - 1;
         if (_waveIndex >= last) {
-            lm->battlePhase = 9;
+            lm->battlePhase = battle_phase::kVictoryDue;
             break;
         }
         ++_waveIndex;
@@ -119,30 +122,30 @@ void GameLayer::LeveLogic(float) {
         }
         break;
     }
-    case 3:
+    case battle_phase::kEnemyWave:
         if (_pendingPlacements.empty()) {
             if (EnemyController::enemies.empty()) {
-                lm->battlePhase = 1;
+                lm->battlePhase = battle_phase::kNextWave;
             }
         } else {
             addEnemy(_pendingPlacements.front());
         }
         break;
-    case 4:
+    case battle_phase::kBossWave:
         if (_pendingPlacements.empty()) {
             if (EnemyController::bosses.empty()) {
-                lm->battlePhase = 1;
+                lm->battlePhase = battle_phase::kNextWave;
             }
         } else {
             addBoss(_pendingPlacements.front());
         }
         break;
-    case 6:
-        lm->battlePhase = 0;
+    case battle_phase::kBossWarningDue:
+        lm->battlePhase = battle_phase::kIdle;
         bossWarning();
         break;
-    case 9:
-        lm->battlePhase = 0;
+    case battle_phase::kVictoryDue:
+        lm->battlePhase = battle_phase::kIdle;
         if (_placementsFlown == 0) {
             // Every placement was skipped: as free a win as a level without placements.
             log("GameLayer: %s: no placement could be built; the battle ends without reward",
@@ -150,11 +153,11 @@ void GameLayer::LeveLogic(float) {
             leaveWithoutReward();
             break;
         }
-        NotificationCenter::getInstance()->postNotification("Player_HeroState_kprotected");
+        NotificationCenter::getInstance()->postNotification(kPlayerHeroStateKprotected);
         winAction();
         break;
-    case 10:
-        lm->battlePhase = 0;
+    case battle_phase::kDefeatDue:
+        lm->battlePhase = battle_phase::kIdle;
         loseAction();
         break;
     default:
@@ -171,7 +174,8 @@ void GameLayer::waveNodePlay(const std::vector<info_LayersNode>& waves, int inde
     if (kind != 1 && kind != 2) {
         return;
     }
-    LevelManager::sharedLevelManager()->battlePhase = kind == 1 ? 3 : 6;
+    LevelManager::sharedLevelManager()->battlePhase =
+        kind == 1 ? battle_phase::kEnemyWave : battle_phase::kBossWarningDue;
     _pendingPlacements.assign(wave.objects.begin(), wave.objects.end());
 }
 
@@ -331,12 +335,12 @@ void GameLayer::bossWarning() {
     if (!warning) {
         // Without its overlay the warning cannot end by itself: bring the boss in at once.
         log("GameLayer: the boss warning could not be made; the boss comes at once");
-        LevelManager::sharedLevelManager()->battlePhase = 4;
+        LevelManager::sharedLevelManager()->battlePhase = battle_phase::kBossWave;
         return;
     }
     warning->setPosition(Vec2(-540, -1108.5f));
     warning->DoModal();
-    warning->setLocalZOrder(kBannerZ); // over the hero and the bullets
+    warning->setLocalZOrder(battle_z::kBanner); // over the hero and the bullets
     warning->play();
     warning->setRotation3D(Vec3(30, 0, 0));
 }

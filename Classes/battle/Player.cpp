@@ -1,5 +1,7 @@
 #include "battle/Player.h"
 
+#include "battle/BattleNotifications.h"
+#include "battle/BattlePhase.h"
 #include "battle/Enemyies.h"
 
 #include "actions/CallFunc.h"
@@ -41,7 +43,6 @@ constexpr float kMaxRoll = 75;
 constexpr float kFieldHalfWidth = 540;
 constexpr float kFieldHalfHeight = 1108.5f;
 constexpr int kMaxFireLevel = 4;
-constexpr int kDefeatPhase = 10; // the timeline shows the defeat
 
 // One bullet of a volley: offset from the hero, movement in points per second, bullet kind.
 struct VolleyShot {
@@ -265,16 +266,16 @@ void Player::onEnter() {
         const char* name;
         void (Player::*handler)(Ref*);
     } observed[] = {
-        {"Player_PlusAttack", &Player::PlusAttack},
-        {"Player_MinusAttack", &Player::MinusAttack},
-        {"Player_PlusAttack_max", &Player::PlusAttack_max},
-        {"Player_PlusAttack_second", &Player::PlusAttack_second},
-        {"Player_HeroState_kjihuo_max", &Player::HeroState_kjihuo_max},
-        {"Player_HeroState_kalive", &Player::HeroState_kalive},
-        {"Player_HeroState_kprotected", &Player::HeroState_kprotected},
-        {"Player_HeroState_kprotected_false", &Player::HeroState_kprotected_false},
-        {"Player_HeroState_kchongci", &Player::HeroState_kchongci},
-        {"Player_HeroState_kchongci_false", &Player::HeroState_kchongci_false},
+        {kPlayerPlusAttack, &Player::PlusAttack},
+        {kPlayerMinusAttack, &Player::MinusAttack},
+        {kPlayerPlusAttackMax, &Player::PlusAttack_max},
+        {kPlayerPlusAttackSecond, &Player::PlusAttack_second},
+        {kPlayerHeroStateKjihuoMax, &Player::HeroState_kjihuo_max},
+        {kPlayerHeroStateKalive, &Player::HeroState_kalive},
+        {kPlayerHeroStateKprotected, &Player::HeroState_kprotected},
+        {kPlayerHeroStateKprotectedFalse, &Player::HeroState_kprotected_false},
+        {kPlayerHeroStateKchongci, &Player::HeroState_kchongci},
+        {kPlayerHeroStateKchongciFalse, &Player::HeroState_kchongci_false},
     };
     for (const auto& entry : observed) {
         auto handler = entry.handler;
@@ -348,7 +349,7 @@ void Player::onTouchEnded(Touch*, Event*) {}
 
 bool Player::hurt(float damage) {
     _hp -= damage;
-    post("GameLayer_updateHeroBlood");
+    post(kGameLayerUpdateHeroBlood);
     if (AttackEffect* flash = AttackEffect::create()) {
         flash->showExplosion(Vec2(540, 960));
     }
@@ -383,8 +384,8 @@ void Player::boom() {
                                CallFunc::create([this] { die(); })));
 
     _hp = 0;
-    post("GameLayer_updateHeroBlood");
-    post("Effect_JiHuo_removeEffect");
+    post(kGameLayerUpdateHeroBlood);
+    post(kEffectJiHuoRemoveEffect);
 }
 
 void Player::die() {
@@ -404,16 +405,16 @@ void Player::die() {
     } else {
         // Without the offer nothing could end the battle: it is lost.
         log("Player: no revive window, the battle is lost");
-        LevelManager::sharedLevelManager()->battlePhase = kDefeatPhase;
+        LevelManager::sharedLevelManager()->battlePhase = battle_phase::kDefeatDue;
     }
 }
 
 void Player::resetplayer() {
     _isDashing = false;
     _isProtected = false;
-    post("Effect_JiHuo_removeEffect");
-    post("Effect_Protect_removeEffect");
-    post("Effect_ChongCi_removeEffect");
+    post(kEffectJiHuoRemoveEffect);
+    post(kEffectProtectRemoveEffect);
+    post(kEffectChongCiRemoveEffect);
 
     SoundManager::sharedSoundManager()->stopalleffects();
     LevelManager* manager = LevelManager::sharedLevelManager();
@@ -431,12 +432,12 @@ void Player::resetplayer() {
     start();
     _heroState = kalive;
     installTouchListener();
-    post("GameLayer_updateHeroBlood");
+    post(kGameLayerUpdateHeroBlood);
 }
 
 void Player::addHP_YaoXiang() {
     _hp = std::min(_maxHp, _hp + 0.2f * _maxHp);
-    post("GameLayer_updateHeroBlood");
+    post(kGameLayerUpdateHeroBlood);
     SoundManager::sharedSoundManager()->effect_item_yaoxiang();
 }
 
@@ -445,8 +446,8 @@ void Player::PlusAttack(Ref*) {
     _fireRateLevel = std::min(kMaxFireLevel, _fireRateLevel + 1);
     if (_fireLevel == kMaxFireLevel) {
         // The skill code answers by raising the hero to full fire power.
-        post("GameLayer_Items_cost_JiHuo");
-        post("Player_HeroState_kjihuo_max");
+        post(kGameLayerItemsCostJiHuo);
+        post(kPlayerHeroStateKjihuoMax);
     } else {
         restartFireTimer();
     }
@@ -462,9 +463,9 @@ void Player::MinusAttack(Ref*) {
 }
 
 void Player::PlusAttack_max(Ref*) {
-    post("SkillButton_callback_gamelayer_jihuo_max");
-    post("Player_HeroState_kjihuo_max");
-    post("PlayerLiaoji_PlusAttack_max");
+    post(kSkillButtonCallbackGamelayerJihuoMax);
+    post(kPlayerHeroStateKjihuoMax);
+    post(kPlayerLiaojiPlusAttackMax);
     _fireLevel = kMaxFireLevel;
     _fireRateLevel = kMaxFireLevel;
     restartFireTimer();
@@ -474,7 +475,7 @@ void Player::PlusAttack_second(Ref*) {
     if (_fireLevel != kMaxFireLevel) {
         return;
     }
-    post("PlayerLiaoji_PlusAttack_second");
+    post(kPlayerLiaojiPlusAttackSecond);
     _fireLevel = 3;
     _fireRateLevel = 3;
     restartFireTimer();

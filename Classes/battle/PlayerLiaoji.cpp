@@ -1,5 +1,6 @@
 #include "battle/PlayerLiaoji.h"
 
+#include "battle/BattleNotifications.h"
 #include "battle/Enemyies.h"
 #include "battle/GameControllers.h"
 #include "battle/Player.h"
@@ -160,9 +161,9 @@ bool PlayerLiaoji::init() {
 void PlayerLiaoji::onEnter() {
     AirCraft::onEnter();
     NotificationCenter* centre = NotificationCenter::getInstance();
-    centre->addObserver(this, "PlayerLiaoji_PlusAttack_max",
+    centre->addObserver(this, kPlayerLiaojiPlusAttackMax,
                         [this](Ref* sender) { PlusAttack_max(sender); });
-    centre->addObserver(this, "PlayerLiaoji_PlusAttack_second",
+    centre->addObserver(this, kPlayerLiaojiPlusAttackSecond,
                         [this](Ref* sender) { PlusAttack_second(sender); });
 }
 

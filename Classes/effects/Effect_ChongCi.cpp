@@ -1,5 +1,6 @@
 #include "effects/Effect_ChongCi.h"
 
+#include "battle/BattleNotifications.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -15,10 +16,10 @@ const TimedAura::Style& style() {
         style.appearCues = {&SoundManager::effect_chongci_01};
         style.loopCue = &SoundManager::effect_chongci_02;
         style.endCue = &SoundManager::effect_chongci_03;
-        style.appearNotification = "Player_HeroState_kchongci";
-        style.goneNotification = "Player_HeroState_kchongci_false";
+        style.appearNotification = kPlayerHeroStateKchongci;
+        style.goneNotification = kPlayerHeroStateKchongciFalse;
         style.holdsDash = true;
-        style.removeNotifications = {"Effect_ChongCi_removeEffect"};
+        style.removeNotifications = {kEffectChongCiRemoveEffect};
         return style;
     }();
     return kStyle;

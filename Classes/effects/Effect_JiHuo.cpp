@@ -1,5 +1,6 @@
 #include "effects/Effect_JiHuo.h"
 
+#include "battle/BattleNotifications.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -16,8 +17,8 @@ const TimedAura::Style& style() {
         style.appearCues = {&SoundManager::effect_engine_restore, &SoundManager::effect_jihuo_01};
         style.loopCue = &SoundManager::effect_jihuo_02;
         style.endCue = &SoundManager::effect_jihuo_03;
-        style.resetNotifications = {"Effect_JiHuo_resetEffect"};
-        style.removeNotifications = {"Effect_JiHuo_removeEffect"};
+        style.resetNotifications = {kEffectJiHuoResetEffect};
+        style.removeNotifications = {kEffectJiHuoRemoveEffect};
         return style;
     }();
     return kStyle;

@@ -1,5 +1,6 @@
 #include "effects/Effect_Protect.h"
 
+#include "battle/BattleNotifications.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -16,9 +17,9 @@ const TimedAura::Style& style() {
         style.appearCues = {&SoundManager::effect_hudun_01};
         style.loopCue = &SoundManager::effect_hudun_02;
         style.endCue = &SoundManager::effect_hudun_03;
-        style.appearNotification = "Player_HeroState_kprotected";
-        style.goneNotification = "Player_HeroState_kprotected_false";
-        style.removeNotifications = {"Effect_Protect_removeEffect"};
+        style.appearNotification = kPlayerHeroStateKprotected;
+        style.goneNotification = kPlayerHeroStateKprotectedFalse;
+        style.removeNotifications = {kEffectProtectRemoveEffect};
         return style;
     }();
     return kStyle;

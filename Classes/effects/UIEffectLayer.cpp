@@ -1,5 +1,6 @@
 #include "effects/UIEffectLayer.h"
 
+#include "battle/BattlePhase.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 
@@ -19,7 +20,6 @@ constexpr const char* kAnimationFile = "UIEffectUIXLayer.json";
 constexpr const char* kAnimation = "warn";
 constexpr float kRemoveDelay = 0.016f;
 constexpr const char* kRemoveKey = "warningEnd";
-constexpr int kBossWaveRunning = 4;
 } // namespace
 
 UIEffectLayer* UIEffectLayer::create(Node* parentLayer) {
@@ -78,7 +78,7 @@ void UIEffectLayer::warningFinished() {
     logDebug("UIEffectLayer: boss warning over, the boss wave starts");
     scheduleOnce(
         [this](float) {
-            LevelManager::sharedLevelManager()->battlePhase = kBossWaveRunning;
+            LevelManager::sharedLevelManager()->battlePhase = battle_phase::kBossWave;
             RefPtr<UIEffectLayer> keep(this); // alive until this callback returns
             removeFromParent();
         },

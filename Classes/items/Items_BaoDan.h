@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleNotifications.h"
 #include "items/Items_Base.h"
 
 /// The bomb pick-up.
@@ -10,7 +11,7 @@ public:
 
     int idleIndex() const override { return 2; }
     int collectIndex() const override { return 3; }
-    const char* pickupNotification() const override { return "GameLayer_Items_getEffect_BaoDan"; }
+    const char* pickupNotification() const override { return kGameLayerItemsGetEffectBaoDan; }
     void playPickupCue() const override;
     bool inPool() const override;
 

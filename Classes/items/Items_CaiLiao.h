@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleNotifications.h"
 #include "items/Items_Base.h"
 
 /// The upgrade material pick-up.
@@ -10,7 +11,7 @@ public:
 
     int idleIndex() const override { return 6; }
     int collectIndex() const override { return 7; }
-    const char* pickupNotification() const override { return "GameLayer_Items_getEffect_CaiLiao"; }
+    const char* pickupNotification() const override { return kGameLayerItemsGetEffectCaiLiao; }
     void playPickupCue() const override;
     bool inPool() const override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleNotifications.h"
 #include "items/Items_Base.h"
 
 /// The dash pick-up.
@@ -10,7 +11,7 @@ public:
 
     int idleIndex() const override { return 4; }
     int collectIndex() const override { return 5; }
-    const char* pickupNotification() const override { return "GameLayer_Items_getEffect_ChongCi"; }
+    const char* pickupNotification() const override { return kGameLayerItemsGetEffectChongCi; }
     void playPickupCue() const override;
     bool inPool() const override;
 

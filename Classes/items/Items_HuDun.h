@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleNotifications.h"
 #include "items/Items_Base.h"
 
 /// The shield pick-up.
@@ -10,7 +11,7 @@ public:
 
     int idleIndex() const override { return 8; }
     int collectIndex() const override { return 9; }
-    const char* pickupNotification() const override { return "GameLayer_Items_getEffect_HuDun"; }
+    const char* pickupNotification() const override { return kGameLayerItemsGetEffectHuDun; }
     void playPickupCue() const override;
     bool inPool() const override;
 

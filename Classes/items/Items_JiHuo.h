@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleNotifications.h"
 #include "items/Items_Base.h"
 
 /// The fire power +1 pick-up.
@@ -10,7 +11,7 @@ public:
 
     int idleIndex() const override { return 10; }
     int collectIndex() const override { return 11; }
-    const char* pickupNotification() const override { return "GameLayer_Items_getEffect_JiHuo"; }
+    const char* pickupNotification() const override { return kGameLayerItemsGetEffectJiHuo; }
     void playPickupCue() const override;
     bool inPool() const override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleNotifications.h"
 #include "items/Items_Base.h"
 
 /// The maximum fire power pick-up.
@@ -10,9 +11,7 @@ public:
 
     int idleIndex() const override { return 12; }
     int collectIndex() const override { return 13; }
-    const char* pickupNotification() const override {
-        return "GameLayer_Items_getEffect_JiHuo_max";
-    }
+    const char* pickupNotification() const override { return kGameLayerItemsGetEffectJiHuoMax; }
     void playPickupCue() const override;
     bool inPool() const override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleNotifications.h"
 #include "items/Items_Base.h"
 
 /// The crystal pick-up.
@@ -10,7 +11,7 @@ public:
 
     int idleIndex() const override { return 0; }
     int collectIndex() const override { return 1; }
-    const char* pickupNotification() const override { return "GameLayer_Items_getEffect_shuijing"; }
+    const char* pickupNotification() const override { return kGameLayerItemsGetEffectShuijing; }
     void playPickupCue() const override;
     bool inPool() const override;
 

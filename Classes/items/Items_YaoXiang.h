@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleNotifications.h"
 #include "items/Items_Base.h"
 
 /// The medicine pick-up.
@@ -10,7 +11,7 @@ public:
 
     int idleIndex() const override { return 14; }
     int collectIndex() const override { return 15; }
-    const char* pickupNotification() const override { return "GameLayer_Items_getEffect_YaoXiang"; }
+    const char* pickupNotification() const override { return kGameLayerItemsGetEffectYaoXiang; }
     void playPickupCue() const override;
     bool inPool() const override;
 

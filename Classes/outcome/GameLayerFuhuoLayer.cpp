@@ -2,6 +2,8 @@
 
 #include "app/StringHelper.h"
 #include "app/WindowsLayer.h"
+#include "battle/BattleNotifications.h"
+#include "battle/BattlePhase.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 
@@ -11,7 +13,6 @@ using namespace engine;
 
 namespace {
 constexpr const char* kLayoutFile = "GameLayerFuhuoUIXLayer/GameLayerFuhuoUIXLayer.json";
-constexpr int kDefeatPhase = 10;
 } // namespace
 
 GameLayerFuhuoLayer* GameLayerFuhuoLayer::create(Node* parentLayer) {
@@ -43,7 +44,7 @@ void GameLayerFuhuoLayer::Button_on_Callback() {
     }
     answer();
     resumeAndClose();
-    NotificationCenter::getInstance()->postNotification("GameLayer_resetAgain");
+    NotificationCenter::getInstance()->postNotification(kGameLayerResetAgain);
 }
 
 void GameLayerFuhuoLayer::Button_close_Callback() {
@@ -52,5 +53,5 @@ void GameLayerFuhuoLayer::Button_close_Callback() {
     }
     SoundManager::sharedSoundManager()->effect_click_play();
     LevelManager::sharedLevelManager()->setResume();
-    LevelManager::sharedLevelManager()->battlePhase = kDefeatPhase;
+    LevelManager::sharedLevelManager()->battlePhase = battle_phase::kDefeatDue;
 }

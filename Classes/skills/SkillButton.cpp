@@ -1,10 +1,12 @@
 #include "skills/SkillButton.h"
 
+#include "battle/BattleNotifications.h"
+
 #include "core/NotificationCenter.h"
 
 SkillButton::SkillButton()
-    : SkillButtonBase("GameLayer_Items_cost_JiHuo_max", "SkillButton_callback_gamelayer_jihuo_max",
-                      {"Player_PlusAttack_second", "Player_HeroState_kalive"}) {}
+    : SkillButtonBase(kGameLayerItemsCostJiHuoMax, kSkillButtonCallbackGamelayerJihuoMax,
+                      {kPlayerPlusAttackSecond, kPlayerHeroStateKalive}) {}
 
 SkillButton* SkillButton::create(const std::string& normalImage, const std::string& selectedImage,
                                  const std::string& maskImage, float cdTime) {
@@ -18,7 +20,7 @@ SkillButton* SkillButton::create(const std::string& normalImage, const std::stri
 void SkillButton::onEnter() {
     SkillButtonBase::onEnter();
     engine::NotificationCenter::getInstance()->addObserver(
-        this, "SkillButton_resetCDTime", [this](engine::Ref* sender) { resetCDTime(sender); });
+        this, kSkillButtonResetCDTime, [this](engine::Ref* sender) { resetCDTime(sender); });
 }
 
 void SkillButton::callback_gamelayer_jihuo_max(engine::Ref*) {

@@ -1,7 +1,9 @@
 #include "skills/SkillButton_BaoDan.h"
 
+#include "battle/BattleNotifications.h"
+
 SkillButton_BaoDan::SkillButton_BaoDan()
-    : SkillButtonBase("GameLayer_Items_cost_BaoDan", "SkillButton_BaoDan_callback_cooldown", {}) {}
+    : SkillButtonBase(kGameLayerItemsCostBaoDan, kSkillButtonBaoDanCallbackCooldown, {}) {}
 
 SkillButton_BaoDan* SkillButton_BaoDan::create(const std::string& normalImage,
                                                const std::string& selectedImage,

@@ -1,8 +1,10 @@
 #include "skills/SkillButton_ChongCi.h"
 
+#include "battle/BattleNotifications.h"
+
 SkillButton_ChongCi::SkillButton_ChongCi()
-    : SkillButtonBase("GameLayer_Items_cost_ChongCi", "SkillButton_ChongCi_callback_cooldown",
-                      {"GameLayer_Items_cost_BaoDan"}) {}
+    : SkillButtonBase(kGameLayerItemsCostChongCi, kSkillButtonChongCiCallbackCooldown,
+                      {kGameLayerItemsCostBaoDan}) {}
 
 SkillButton_ChongCi* SkillButton_ChongCi::create(const std::string& normalImage,
                                                  const std::string& selectedImage,

@@ -1,7 +1,9 @@
 #include "skills/SkillButton_HuDun.h"
 
+#include "battle/BattleNotifications.h"
+
 SkillButton_HuDun::SkillButton_HuDun()
-    : SkillButtonBase("GameLayer_Items_cost_HuDun", "SkillButton_HuDun_callback_cooldown", {}) {}
+    : SkillButtonBase(kGameLayerItemsCostHuDun, kSkillButtonHuDunCallbackCooldown, {}) {}
 
 SkillButton_HuDun* SkillButton_HuDun::create(const std::string& normalImage,
                                              const std::string& selectedImage,

@@ -1,8 +1,9 @@
 #include "skills/SkillButton_YaoXiang.h"
 
+#include "battle/BattleNotifications.h"
+
 SkillButton_YaoXiang::SkillButton_YaoXiang()
-    : SkillButtonBase("GameLayer_Items_cost_YaoXiang", "SkillButton_YaoXiang_callback_cooldown",
-                      {}) {}
+    : SkillButtonBase(kGameLayerItemsCostYaoXiang, kSkillButtonYaoXiangCallbackCooldown, {}) {}
 
 SkillButton_YaoXiang* SkillButton_YaoXiang::create(const std::string& normalImage,
                                                    const std::string& selectedImage,

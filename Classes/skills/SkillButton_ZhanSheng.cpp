@@ -1,8 +1,9 @@
 #include "skills/SkillButton_ZhanSheng.h"
 
+#include "battle/BattleNotifications.h"
+
 SkillButton_ZhanSheng::SkillButton_ZhanSheng()
-    : SkillButtonBase("GameLayer_Items_cost_ZhanSheng", "SkillButton_ZhanSheng_callback_cooldown",
-                      {}) {}
+    : SkillButtonBase(kGameLayerItemsCostZhanSheng, kSkillButtonZhanShengCallbackCooldown, {}) {}
 
 SkillButton_ZhanSheng* SkillButton_ZhanSheng::create(const std::string& normalImage,
                                                      const std::string& selectedImage,

@@ -3,6 +3,8 @@
 #include "base/Log.h"
 #include "storage/DataConfigManager.h"
 #include "storage/EncryptValueInt.h"
+#include "storage/ProfileKeys.h"
+#include "storage/StockKinds.h"
 
 #include <climits>
 #include <cstdio>
@@ -10,7 +12,6 @@
 
 namespace {
 
-const char kLevelListKey[] = "level_renwuList_info";
 const int kPlaneCount = 10;
 const int kMedalTracks = 4;
 const int kItemCounters = 4;
@@ -108,58 +109,57 @@ std::string LevelManager::slotKey(const char* prefix, int slot) {
 // --- Keys by index -------------------------------------------------------------------------
 
 std::string LevelManager::whichHelperLocked(int n) const {
-    return n >= 1 && n <= kPlaneCount ? format("hero_locked_%02d", n) : std::string();
+    return n >= 1 && n <= kPlaneCount ? format(profile_key::kHeroLockedFormat, n) : std::string();
 }
 
 std::string LevelManager::whichHelperDengJi(int n) const {
-    return n >= 1 && n <= kPlaneCount ? format("hero_dengji_%02d", n) : std::string();
+    return n >= 1 && n <= kPlaneCount ? format(profile_key::kHeroDengJiFormat, n) : std::string();
 }
 
 std::string LevelManager::whichHelperXingJi(int n) const {
-    return n >= 1 && n <= kPlaneCount ? format("hero_xingji_%02d", n) : std::string();
+    return n >= 1 && n <= kPlaneCount ? format(profile_key::kHeroXingJiFormat, n) : std::string();
 }
 
 std::string LevelManager::whichHelperXunzhang(int n, int track) const {
     if (n < 1 || n > kPlaneCount || track < 1 || track > kMedalTracks) {
         return std::string();
     }
-    return format("hero_xunzhang_%02d_", n) + static_cast<char>('a' + track - 1);
+    return format(profile_key::kHeroXunzhangFormat, n) + static_cast<char>('a' + track - 1);
 }
 
 std::string LevelManager::whichHelperItemsUsed(int n) const {
-    return n >= 1 && n <= kItemCounters ? format("item%02d_used", n) : std::string();
+    return n >= 1 && n <= kItemCounters ? format(profile_key::kItemUsedFormat, n) : std::string();
 }
 
 std::string LevelManager::whichHelperItemsBased(int n) const {
-    return n >= 1 && n <= kItemCounters ? format("item%02d_base", n) : std::string();
+    return n >= 1 && n <= kItemCounters ? format(profile_key::kItemBaseFormat, n) : std::string();
 }
 
 std::string LevelManager::whichHelperWuPinItems(int n) const {
     switch (n) {
-    case 1:
-        return "money_items_jihuo_max";
-    case 2:
-        return "money_items_baodan";
-    case 3:
-        return "money_items_hudun";
-    case 4:
-        return "money_items_chongci";
-    case 5:
-        return "money_items_yaoxiang";
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-        return format("cailiao_items_%02d", n - 10);
+    case stock_kind::kFirePower:
+        return profile_key::kStockFirePower;
+    case stock_kind::kBomb:
+        return profile_key::kStockBomb;
+    case stock_kind::kShield:
+        return profile_key::kStockShield;
+    case stock_kind::kDash:
+        return profile_key::kStockDash;
+    case stock_kind::kMedicine:
+        return profile_key::kStockMedicine;
     default:
-        return std::string();
+        break;
     }
+    if (n >= stock_kind::kFirstMaterial && n <= stock_kind::kLastMaterial) {
+        return format(profile_key::kMaterialFormat, n - stock_kind::kFirstMaterial + 1);
+    }
+    return std::string();
 }
 
 // --- Start-up ------------------------------------------------------------------------------
 
 void LevelManager::preLoadSql() {
-    store()->savedataToSql("preSetFlag", "false");
+    store()->savedataToSql(profile_key::kPresetFlag, "false");
 }
 
 void LevelManager::gameReSet() {
@@ -184,14 +184,14 @@ void LevelManager::gameReSet() {
     gConfig_setCurrentZhiXianLevel(0);
     gConfig_setNewuserguideType(1);
     gConfig_setColorType(0);
-    writeInt("money_tili", 80);
-    writeInt("money_jinbi", 800);
-    writeInt("money_zuanshi", 80);
-    writeInt("money_items_baoxiang", 0);
-    for (int n = 1; n <= 5; ++n) {
+    writeInt(profile_key::kTiLi, 80);
+    writeInt(profile_key::kCoin, 800);
+    writeInt(profile_key::kCrystal, 80);
+    writeInt(profile_key::kBaoXiang, 0);
+    for (int n = stock_kind::kFirstItem; n <= stock_kind::kLastItem; ++n) {
         writeInt(whichHelperWuPinItems(n), 3);
     }
-    for (int n = 11; n <= 14; ++n) {
+    for (int n = stock_kind::kFirstMaterial; n <= stock_kind::kLastMaterial; ++n) {
         writeInt(whichHelperWuPinItems(n), 1);
     }
     for (int n = 1; n <= 4; ++n) {
@@ -202,7 +202,7 @@ void LevelManager::gameReSet() {
     }
     gConfig_setCurrHero(1);
     gConfig_setColorType(2);
-    store()->savedataToSql("State_liaoji_current", "0");
+    store()->savedataToSql(profile_key::kWingmanCurrent, "0");
     const int wingmanLevels[3] = {1, 31, 41};
     for (int i = 0; i < 3; ++i) {
         gConfig_setLiaoji_Lock(i, 0);
@@ -218,7 +218,7 @@ void LevelManager::gameReSet() {
         gConfig_setHujia_Lock(i, 0);
     }
     // Last, so that a reset whose transaction failed is run again whole at the next start.
-    store()->savedataToSql("resetFlag", "false");
+    store()->savedataToSql(profile_key::kResetFlag, "false");
     if (!saving.commit()) {
         engine::log("LevelManager: the profile reset was not stored; it runs again next start");
     }
@@ -235,13 +235,13 @@ void LevelManager::resetLevelList() {
         list[n - 1].Star = "0";
         list[n - 1].Ispassed = "0";
     }
-    store()->savedataToSql(kLevelListKey, writeLevelList(list));
+    store()->savedataToSql(profile_key::kLevelList, writeLevelList(list));
 }
 
 // --- Level list ----------------------------------------------------------------------------
 
 std::vector<level_UIconfig> LevelManager::getLevel_renwuList_info() {
-    return parseLevelList(store()->loadDataFromSql(kLevelListKey));
+    return parseLevelList(store()->loadDataFromSql(profile_key::kLevelList));
 }
 
 void LevelManager::setLevel_renwuList_info(int n, const std::string& star,
@@ -252,5 +252,5 @@ void LevelManager::setLevel_renwuList_info(int n, const std::string& star,
     }
     list[n - 1].Star = star;
     list[n - 1].Ispassed = ispassed;
-    store()->savedataToSql(kLevelListKey, writeLevelList(list));
+    store()->savedataToSql(profile_key::kLevelList, writeLevelList(list));
 }

@@ -1,3 +1,4 @@
+#include "battle/BattleNotifications.h"
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
 #include "battle/Player.h"
@@ -71,7 +72,7 @@ void LevelManager::setPaused() {
     if (_player != nullptr) {
         _player->pause();
     }
-    engine::NotificationCenter::getInstance()->postNotification("GameLayer_pauseTheLayer");
+    engine::NotificationCenter::getInstance()->postNotification(kGameLayerPauseTheLayer);
 }
 
 void LevelManager::setResume() {
@@ -82,7 +83,7 @@ void LevelManager::setResume() {
     if (_player != nullptr) {
         _player->resume();
     }
-    engine::NotificationCenter::getInstance()->postNotification("GameLayer_resumeTheLayer");
+    engine::NotificationCenter::getInstance()->postNotification(kGameLayerResumeTheLayer);
 }
 
 void LevelManager::setState_BaoDan() {

@@ -3,32 +3,21 @@
 
 #include "base/Log.h"
 #include "storage/EncryptValueInt.h"
+#include "storage/ProfileKeys.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-const char kCurrentLevel[] = "currentLevel";
-const char kComplateLevel[] = "complateLevel";
-const char kLevelType[] = "Level_type";
-const char kCurrentZhiXianLevel[] = "currentZhiXianLevel";
-const char kNewuserguideType[] = "newuserguideType";
-const char kColorType[] = "planeColorType";
-const char kCurrHero[] = "currentHero";
-const char kTiLi[] = "money_tili";
-const char kCoin[] = "money_jinbi";
-const char kCrystal[] = "money_zuanshi";
-const char kBaoXiang[] = "money_items_baoxiang";
-const char kDanmuCurr[] = "State_curr_danmu";
-const char kHujiaCurr[] = "State_curr_hujia";
+using namespace profile_key;
 
 // Adding stamina caps the total here; setting it does not.
 const int kTiLiCap = 100;
 
 std::string zhiXianKey(int n) {
     char key[32];
-    std::snprintf(key, sizeof key, "task_zhixian_%02d", n);
+    std::snprintf(key, sizeof key, kZhiXianFormat, n);
     return key;
 }
 
@@ -215,31 +204,31 @@ bool LevelManager::gConfig_minWuPinItems(int count, int n) {
 // --- Wingmen, barrages, armours ------------------------------------------------------------
 
 int LevelManager::gConfig_getLiaoji_Lock(int i) {
-    return readInt(slotKey("liaoji_locked", i));
+    return readInt(slotKey(kWingmanLocked, i));
 }
 void LevelManager::gConfig_setLiaoji_Lock(int i, int value) {
-    writeInt(slotKey("liaoji_locked", i), value);
+    writeInt(slotKey(kWingmanLocked, i), value);
 }
 int LevelManager::gConfig_getLiaoji_ShangChang(int i) {
-    return readInt(slotKey("liaoji_chuzhan", i));
+    return readInt(slotKey(kWingmanDeployed, i));
 }
 void LevelManager::gConfig_setLiaoji_ShangChang(int i, int value) {
-    writeInt(slotKey("liaoji_chuzhan", i), value);
+    writeInt(slotKey(kWingmanDeployed, i), value);
 }
 int LevelManager::gConfig_getLiaoji_level(int i) {
-    return readInt(slotKey("liaoji_dengji", i));
+    return readInt(slotKey(kWingmanLevel, i));
 }
 void LevelManager::gConfig_setLiaoji_level(int i, int value) {
-    writeInt(slotKey("liaoji_dengji", i), value);
+    writeInt(slotKey(kWingmanLevel, i), value);
 }
 void LevelManager::gConfig_Liaoji_levelup(int i) {
-    addInt(slotKey("liaoji_dengji", i), 1);
+    addInt(slotKey(kWingmanLevel, i), 1);
 }
 int LevelManager::gConfig_getDanmu_Lock(int i) {
-    return readInt(slotKey("danmu_locked", i));
+    return readInt(slotKey(kDanmuLocked, i));
 }
 void LevelManager::gConfig_setDanmu_Lock(int i, int value) {
-    writeInt(slotKey("danmu_locked", i), value);
+    writeInt(slotKey(kDanmuLocked, i), value);
 }
 int LevelManager::gConfig_getDanmu_curr() {
     return readInt(kDanmuCurr);
@@ -248,10 +237,10 @@ void LevelManager::gConfig_setDanmu_curr(int danmu) {
     writeInt(kDanmuCurr, danmu);
 }
 int LevelManager::gConfig_getHujia_Lock(int i) {
-    return readInt(slotKey("hujia_locked", i));
+    return readInt(slotKey(kHujiaLocked, i));
 }
 void LevelManager::gConfig_setHujia_Lock(int i, int value) {
-    writeInt(slotKey("hujia_locked", i), value);
+    writeInt(slotKey(kHujiaLocked, i), value);
 }
 int LevelManager::gConfig_getHujia_curr() {
     return readInt(kHujiaCurr);

@@ -1,5 +1,6 @@
 #include "battle/BattleWorld.h"
 
+#include "battle/BattleNotifications.h"
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
 #include "storage/LevelManager.h"
@@ -78,8 +79,8 @@ void BattleLayer::SetUp() {
     ASSERT_TRUE(game->launch());
     engine::AudioEngine::setBackend(audio);
     engine::NotificationCenter::getInstance()->addObserver(
-        this, "SkillButton_HuDun_callback_cooldown",
-        [this](engine::Ref*) { posts.push_back("SkillButton_HuDun_callback_cooldown"); });
+        this, kSkillButtonHuDunCallbackCooldown,
+        [this](engine::Ref*) { posts.push_back(kSkillButtonHuDunCallbackCooldown); });
 }
 
 void BattleLayer::TearDown() {

@@ -5,6 +5,7 @@
 #include "armature/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
 #include "battle/AIActionManager.h"
+#include "battle/BattleNotifications.h"
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"
 #include "battle/Enemyies.h"
@@ -57,12 +58,12 @@ private:
 };
 
 const char* const kObserved[] = {
-    "GameLayer_updateJinDuBlood",          "GameLayer_updateBossoBlood",
-    "GameLayer_updateHeroBlood",           "Player_MinusAttack",
-    "GameLayer_Items_getEffect_BaoDan",    "GameLayer_Items_getEffect_shuijing",
-    "GameLayer_Items_getEffect_ChongCi",   "GameLayer_Items_getEffect_CaiLiao",
-    "GameLayer_Items_getEffect_HuDun",     "GameLayer_Items_getEffect_JiHuo",
-    "GameLayer_Items_getEffect_JiHuo_max", "GameLayer_Items_getEffect_YaoXiang",
+    kGameLayerUpdateJinDuBlood,       kGameLayerUpdateBossoBlood,
+    kGameLayerUpdateHeroBlood,        kPlayerMinusAttack,
+    kGameLayerItemsGetEffectBaoDan,   kGameLayerItemsGetEffectShuijing,
+    kGameLayerItemsGetEffectChongCi,  kGameLayerItemsGetEffectCaiLiao,
+    kGameLayerItemsGetEffectHuDun,    kGameLayerItemsGetEffectJiHuo,
+    kGameLayerItemsGetEffectJiHuoMax, kGameLayerItemsGetEffectYaoXiang,
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "effects/Effect_Protect.h"
 #include "effects/Effect_YingQing.h"
 
+#include "battle/BattleNotifications.h"
 #include "battle/BattleWorld.h"
 #include "battle/EntitiesWorld.h"
 #include "battle/GameLayer.h"
@@ -310,7 +311,7 @@ TEST_F(Auras, FirePowerResetFourSecondsInStartsAFullAuraAgain) {
     Effect_JiHuo* aura = ride(Effect_JiHuo::create(5));
     run(frames(4));
     cues.clear();
-    engine::NotificationCenter::getInstance()->postNotification("Effect_JiHuo_resetEffect");
+    engine::NotificationCenter::getInstance()->postNotification(kEffectJiHuoResetEffect);
     recordFrame();
     EXPECT_EQ(aura->getAnimation()->getCurrentMovementID(), "appear");
 
@@ -326,8 +327,8 @@ TEST_F(Auras, FirePowerResetFourSecondsInStartsAFullAuraAgain) {
 }
 
 TEST_F(Auras, RemoveNotificationsEndTheirAuraAtOnceAndGiveItsFlagsBack) {
-    const std::vector<std::string> cases = {
-        "Effect_Protect_removeEffect", "Effect_ChongCi_removeEffect", "Effect_JiHuo_removeEffect"};
+    const std::vector<std::string> cases = {kEffectProtectRemoveEffect, kEffectChongCiRemoveEffect,
+                                            kEffectJiHuoRemoveEffect};
     for (const std::string& name : cases) {
         SCOPED_TRACE(name);
         std::vector<TimedAura*> auras = {ride(Effect_Protect::create(10)),
@@ -340,9 +341,9 @@ TEST_F(Auras, RemoveNotificationsEndTheirAuraAtOnceAndGiveItsFlagsBack) {
 
         engine::NotificationCenter::getInstance()->postNotification(name);
 
-        bool shieldGone = name == "Effect_Protect_removeEffect";
-        bool dashGone = name == "Effect_ChongCi_removeEffect";
-        bool fireGone = name == "Effect_JiHuo_removeEffect";
+        bool shieldGone = name == kEffectProtectRemoveEffect;
+        bool dashGone = name == kEffectChongCiRemoveEffect;
+        bool fireGone = name == kEffectJiHuoRemoveEffect;
         EXPECT_EQ(onStage(auras[0]), !shieldGone);
         EXPECT_EQ(onStage(auras[1]), !dashGone);
         EXPECT_EQ(onStage(auras[2]), !fireGone);
@@ -492,7 +493,7 @@ TEST_F(AurasInBattle, TheVictoryFlightDashesAndTheReviveShieldsTheHero) {
     EXPECT_EQ(lm()->scrollStep, 15);
     EXPECT_TRUE(layer->getPlayer()->isDashing());
 
-    engine::NotificationCenter::getInstance()->postNotification("GameLayer_resetAgain");
+    engine::NotificationCenter::getInstance()->postNotification(kGameLayerResetAgain);
     EXPECT_TRUE(onLayer<Effect_ChongCi>().empty()) << "a revive ends the dash";
     EXPECT_FALSE(lm()->dashActive);
     EXPECT_EQ(lm()->scrollStep, 5);

@@ -2,6 +2,7 @@
 // (the battle overlay, or above everything on a menu screen), that each banner plays its own
 // movement and goes away, and which reward picture the chest shows and when it opens, idles
 // and closes.
+#include "battle/BattlePhase.h"
 #include "effects/BulletExplosion.h"
 #include "effects/Effect_Box.h"
 
@@ -250,7 +251,8 @@ class BannersInBattle : public battleworld::BattleLayer {};
 
 TEST_F(BannersInBattle, VictoryShowsTheMissionBannerOverTheFieldHalfASecondInAndItGoesAway) {
     startLevel({{"1", {Placement{"1", "0"}}}});
-    ASSERT_TRUE(stepUntil(10 * kFramesPerSecond, [&] { return lm()->battlePhase == 9; }));
+    ASSERT_TRUE(stepUntil(10 * kFramesPerSecond,
+                          [&] { return lm()->battlePhase == battle_phase::kVictoryDue; }));
     step(); // the victory sequence starts
     engine::Node* banners = layer->getBannerLayer();
     ASSERT_NE(banners, nullptr);

@@ -1,6 +1,8 @@
 // The battle layer in the headless game: the level timeline stepped in 1/60 s frames against
 // small level files of each test, the phases and their ends (victory, defeat), the background,
 // the pause, the revive and broken level data.
+#include "battle/BattleNotifications.h"
+#include "battle/BattlePhase.h"
 #include "battle/BattleWorld.h"
 #include "battle/Bosses.h"
 #include "battle/Enemyies.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -100,7 +103,7 @@ TEST_F(BattleLayer, MissileWaveEndsAtOnceAndItsMissilesNeverMoveTheProgressBar) 
     ASSERT_EQ(layer->getWaveIndex(), 1);
     EXPECT_EQ(before / 5 + 1, 13);
     EXPECT_EQ(layer->getDistance(), 0);
-    EXPECT_EQ(lm()->battlePhase, 3);
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kEnemyWave);
     EXPECT_TRUE(EnemyController::enemies.empty());
 
     // The missiles come in after their warnings, marked 99, and fly off the bottom.
@@ -118,13 +121,14 @@ TEST_F(BattleLayer, MissileWaveEndsAtOnceAndItsMissilesNeverMoveTheProgressBar) 
 TEST_F(BattleLayer, TwoEnemyWavesWinOneFrameAfterTheLastAndShowVictoryAfterTheSequence) {
     // Off the hero's line (x 472): a ram during its fly-in would stop the level at the revive.
     startLevel({{"1", {Placement{"1", "0", "120"}}}, {"1", {Placement{"1", "0", "120"}}}});
-    ASSERT_TRUE(stepUntil(10 * kFramesPerSecond,
-                          [&] { return layer->getWaveIndex() == 1 && lm()->battlePhase == 1; }));
+    ASSERT_TRUE(stepUntil(10 * kFramesPerSecond, [&] {
+        return layer->getWaveIndex() == 1 && lm()->battlePhase == battle_phase::kNextWave;
+    }));
     // The last wave is cleared: phase 9 next frame, then the victory sequence.
     step();
-    EXPECT_EQ(lm()->battlePhase, 9);
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kVictoryDue);
     step();
-    EXPECT_EQ(lm()->battlePhase, 0);
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kIdle);
     ASSERT_NE(layer->getPlayer(), nullptr);
     EXPECT_TRUE(layer->getPlayer()->isProtected());
     EXPECT_EQ(lm()->killedCount + lm()->passedCount, 2);
@@ -144,9 +148,9 @@ TEST_F(BattleLayer, TwoEnemyWavesWinOneFrameAfterTheLastAndShowVictoryAfterTheSe
 TEST_F(BattleLayer, DefeatPhaseShowsTheDefeatScreen) {
     startLevel({{"1", {Placement{"1", "100000"}}}});
     step(10);
-    lm()->battlePhase = 10;
+    lm()->battlePhase = battle_phase::kDefeatDue;
     step();
-    EXPECT_EQ(lm()->battlePhase, 0);
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kIdle);
     EXPECT_TRUE(played("music/effect_mission_failed.mp3"));
     ASSERT_TRUE(stepUntil(kFramesPerSecond, [] { return runningScreen() == "GameLoseScene"; }));
 }
@@ -158,9 +162,10 @@ TEST_F(BattleLayer, BossWaveWaitsForItsWarningThenBringsTheBossAndOrdinaryEnemie
     startLevel({{"2", {boss, Placement{"3", "1"}, Placement{"49", "2"}}}});
     testsupport::LogCapture log;
     step();
-    EXPECT_EQ(lm()->battlePhase, 0); // the warning runs
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kIdle); // the warning runs
     EXPECT_TRUE(EnemyController::bosses.empty());
-    ASSERT_TRUE(stepUntil(10 * kFramesPerSecond, [] { return lm()->battlePhase == 4; }));
+    ASSERT_TRUE(stepUntil(10 * kFramesPerSecond,
+                          [] { return lm()->battlePhase == battle_phase::kBossWave; }));
     ASSERT_TRUE(stepUntil(10, [] { return !EnemyController::bosses.empty(); }));
     auto* made = dynamic_cast<Bosses*>(EnemyController::bosses.at(0));
     ASSERT_NE(made, nullptr);
@@ -183,7 +188,7 @@ TEST_F(BattleLayer, BossWaveWaitsForItsWarningThenBringsTheBossAndOrdinaryEnemie
     // The wave ends when the boss is gone, even with enemies still flying.
     EnemyController::bosses.clear();
     step();
-    EXPECT_EQ(lm()->battlePhase, 1);
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kNextWave);
 }
 
 // --- Background, overlay, pause --------------------------------------------------------------
@@ -303,7 +308,7 @@ TEST_F(BattleLayer, RevivedHeroIsProtectedForTenSecondsAndTheShieldButtonCoolsDo
     ASSERT_NE(hero, nullptr);
     ASSERT_FALSE(hero->isProtected());
 
-    engine::NotificationCenter::getInstance()->postNotification("GameLayer_resetAgain");
+    engine::NotificationCenter::getInstance()->postNotification(kGameLayerResetAgain);
     EXPECT_EQ(posts, std::vector<std::string>{"SkillButton_HuDun_callback_cooldown"});
     EXPECT_EQ(hero->getPosition(), engine::Vec2(0, -1200));
     EXPECT_TRUE(hero->isProtected());
@@ -316,27 +321,56 @@ TEST_F(BattleLayer, RevivedHeroIsProtectedForTenSecondsAndTheShieldButtonCoolsDo
 
 // --- Notifications ---------------------------------------------------------------------------
 
+// The battle layer's side of the table in docs/battle.md, by wire value.
+const char* const kDocumentedObserved[] = {
+    "GameLayer_pauseTheLayer",
+    "GameLayer_resumeTheLayer",
+    "GameLayer_resetAgain",
+    "GameLayer_updateHeroBlood",
+    "GameLayer_updateBossoBlood",
+    "GameLayer_updateJinDuBlood",
+    "GameLayer_Items_getEffect_shuijing",
+    "GameLayer_Items_getEffect_CaiLiao",
+    "GameLayer_Items_getEffect_BaoDan",
+    "GameLayer_Items_getEffect_HuDun",
+    "GameLayer_Items_getEffect_ChongCi",
+    "GameLayer_Items_getEffect_YaoXiang",
+    "GameLayer_Items_getEffect_JiHuo_max",
+    "GameLayer_Items_getEffect_JiHuo",
+    "GameLayer_Items_cost_JiHuo_max",
+    "GameLayer_Items_cost_JiHuo",
+    "GameLayer_Items_cost_BaoDan",
+    "GameLayer_Items_cost_HuDun",
+    "GameLayer_Items_cost_ChongCi",
+    "GameLayer_Items_cost_YaoXiang",
+    "GameLayer_Items_cost_ZhanSheng",
+};
+
 TEST_F(BattleLayer, ObservesItsNotificationsOnlyWhileOnStage) {
+    std::vector<std::string> own(GameLayer::observedNotifications().begin(),
+                                 GameLayer::observedNotifications().end());
+    EXPECT_EQ(own, std::vector<std::string>(std::begin(kDocumentedObserved),
+                                            std::end(kDocumentedObserved)));
     startLevel({{"1", {Placement{"1", "100000"}}}});
     engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
     step();
-    for (const char* name : GameLayer::observedNotifications()) {
+    for (const char* name : kDocumentedObserved) {
         EXPECT_EQ(center->getObserverCount(name), 1u) << name;
     }
 
     // A pick-up counter and its label; a fire-power pick-up changes no counter.
     int crystals = layer->get_points_shuijing();
-    center->postNotification("GameLayer_Items_getEffect_shuijing");
+    center->postNotification(kGameLayerItemsGetEffectShuijing);
     EXPECT_EQ(layer->get_points_shuijing(), crystals + 1);
     EXPECT_EQ(screenprobe::text("Label_points"), std::to_string(crystals + 1));
     int fireLevel = layer->getPlayer()->getFireLevel();
-    center->postNotification("GameLayer_Items_getEffect_JiHuo");
+    center->postNotification(kGameLayerItemsGetEffectJiHuo);
     EXPECT_EQ(layer->getPlayer()->getFireLevel(), fireLevel + 1);
     EXPECT_EQ(layer->get_points_shuijing(), crystals + 1);
 
-    lm()->battlePhase = 10;
+    lm()->battlePhase = battle_phase::kDefeatDue;
     ASSERT_TRUE(stepUntil(kFramesPerSecond, [] { return runningScreen() == "GameLoseScene"; }));
-    for (const char* name : GameLayer::observedNotifications()) {
+    for (const char* name : kDocumentedObserved) {
         EXPECT_EQ(center->getObserverCount(name), 0u) << name;
     }
     EXPECT_EQ(lm()->getGamelayer(), nullptr);

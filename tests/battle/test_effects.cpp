@@ -1,5 +1,6 @@
 // The battle's effects: explosions and the bomb blast, the hit flash, the missile warning and
 // the boss warning, each on a small asset folder of its own.
+#include "battle/BattlePhase.h"
 #include "effects/AttackEffect.h"
 #include "effects/DaodanWarning.h"
 #include "effects/Effect.h"
@@ -96,7 +97,7 @@ protected:
         engine::random::seed(7);
         LevelManager* level = LevelManager::sharedLevelManager();
         level->setGamelayer(nullptr);
-        level->battlePhase = 0;
+        level->battlePhase = battle_phase::kIdle;
         level->isPaused = false;
         level->bombActive = false;
     }
@@ -425,7 +426,7 @@ TEST_F(Effects, BossWarningPlaysItsCuesAndBringsTheBossWhenItEnds) {
         Node* battle = engine::Layer::create();
         scene->addChild(battle);
         LevelManager* level = LevelManager::sharedLevelManager();
-        level->battlePhase = 0;
+        level->battlePhase = battle_phase::kIdle;
         audio->clear();
         logs.lines.clear();
 
@@ -442,13 +443,14 @@ TEST_F(Effects, BossWarningPlaysItsCuesAndBringsTheBossWhenItEnds) {
             EXPECT_TRUE(logs.contains("UIEffectUIXLayer/UIEffectUIXLayer.json"));
         }
         stepFrames(c.framesToEnd - 1);
-        EXPECT_EQ(level->battlePhase, 0) << "the boss waits for the end of the warning";
+        EXPECT_EQ(level->battlePhase, battle_phase::kIdle)
+            << "the boss waits for the end of the warning";
         EXPECT_EQ(warning->getParent(), battle);
         stepFrames(1);
-        EXPECT_EQ(level->battlePhase, 4);
+        EXPECT_EQ(level->battlePhase, battle_phase::kBossWave);
         EXPECT_EQ(warning->getParent(), nullptr);
         stepFrames(5);
-        EXPECT_EQ(level->battlePhase, 4) << "the end comes once";
+        EXPECT_EQ(level->battlePhase, battle_phase::kBossWave) << "the end comes once";
         scene->removeAllChildren();
     }
 }
@@ -578,7 +580,8 @@ TEST_F(EffectsInBattle, ShippedExplosionAndBossWarningAreWhatTheCodeAsksFor) {
     warning->play();
     EXPECT_EQ(level->battlePhase, phase);
     int frames = static_cast<int>(warn->getDuration() * 60) + 3;
-    ASSERT_TRUE(screenprobe::stepUntil(*game, frames, [&] { return level->battlePhase == 4; }));
+    ASSERT_TRUE(screenprobe::stepUntil(
+        *game, frames, [&] { return level->battlePhase == battle_phase::kBossWave; }));
     EXPECT_EQ(warning->getParent(), nullptr);
 }
 

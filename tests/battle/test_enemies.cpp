@@ -2,6 +2,7 @@
 // (flame, collision size, the animated body of model 2), a boss's fall from the fatal hit to
 // its six explosions, and the bomb's damage to bosses.
 #include "battle/AIActionManager.h"
+#include "battle/BattleNotifications.h"
 
 #include "StandIns.h"
 #include "battle/Bosses.h"
@@ -113,7 +114,7 @@ protected:
         scene->addChild(layer);
         EnemyController::init(layer);
         BulletController::init(layer);
-        NotificationCenter::getInstance()->addObserver(this, "GameLayer_updateBossoBlood",
+        NotificationCenter::getInstance()->addObserver(this, kGameLayerUpdateBossoBlood,
                                                        [this](Ref*) { ++bossBarPosts; });
     }
 

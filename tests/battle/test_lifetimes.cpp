@@ -4,6 +4,7 @@
 // writes nothing to the log unless debug lines are asked for.
 #include "BattleWorld.h"
 
+#include "battle/BattleNotifications.h"
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"
 #include "battle/Enemyies.h"
@@ -89,7 +90,7 @@ protected:
         startBattle(1, 10);
         ASSERT_TRUE(
             stepUntil(10 * kFramesPerSecond, [] { return EnemyController::enemies.size() >= 3; }));
-        engine::NotificationCenter::getInstance()->postNotification("GameLayer_Items_cost_BaoDan");
+        engine::NotificationCenter::getInstance()->postNotification(kGameLayerItemsCostBaoDan);
         ASSERT_TRUE(stepUntil(5 * kFramesPerSecond, [] {
             return !EnemyController::_items_ShuiJing.empty();
         })) << "the bomb made no pick-up";

@@ -2,6 +2,8 @@
 // every fire level and its timer, fire-level notifications, steering by drags, healing, the
 // fatal hit with its tumble and the revive window, and the revive itself.
 #include "battle/AIActionManager.h"
+#include "battle/BattleNotifications.h"
+#include "battle/BattlePhase.h"
 #include "battle/GameControllers.h"
 #include "battle/Player.h"
 #include "battle/PlayerBullet.h"
@@ -106,7 +108,7 @@ protected:
         profile->xunzhang_c.clear();
         profile->xunzhang_d.clear();
         profile->isPaused = false;
-        profile->battlePhase = 0;
+        profile->battlePhase = battle_phase::kIdle;
         NotificationCenter::destroyInstance();
         EngineFixture::TearDown();
         AudioEngine::end();
@@ -310,11 +312,11 @@ struct VolleyCase {
 // Brings a fresh hero to `level` the way the battle does.
 void raiseTo(int level) {
     if (level == 4) {
-        NotificationCenter::getInstance()->postNotification("Player_PlusAttack_max");
+        NotificationCenter::getInstance()->postNotification(kPlayerPlusAttackMax);
         return;
     }
     for (int i = 0; i < level; ++i) {
-        NotificationCenter::getInstance()->postNotification("Player_PlusAttack");
+        NotificationCenter::getInstance()->postNotification(kPlayerPlusAttack);
     }
 }
 
@@ -395,13 +397,13 @@ TEST_F(PlayerTest, FireIntervalFollowsTheFireRate) {
 
 TEST_F(PlayerTest, FivePlusAttacksSaturateWithoutRestartingTheTimer) {
     Player* hero = addHero();
-    listen({"GameLayer_Items_cost_JiHuo", "Player_HeroState_kjihuo_max"});
-    post("Player_PlusAttack", 3);
+    listen({kGameLayerItemsCostJiHuo, kPlayerHeroStateKjihuoMax});
+    post(kPlayerPlusAttack, 3);
     EXPECT_TRUE(posted.empty());
-    post("Player_PlusAttack");
+    post(kPlayerPlusAttack);
     EXPECT_EQ(posted, (std::vector<std::string>{"GameLayer_Items_cost_JiHuo",
                                                 "Player_HeroState_kjihuo_max"}));
-    post("Player_PlusAttack");
+    post(kPlayerPlusAttack);
     EXPECT_EQ(posted.size(), 4u);
     EXPECT_EQ(hero->getFireLevel(), 4);
     EXPECT_EQ(hero->getFireRateLevel(), 4);
@@ -410,8 +412,8 @@ TEST_F(PlayerTest, FivePlusAttacksSaturateWithoutRestartingTheTimer) {
     EXPECT_EQ(volleysIn900ms(), 7);
 
     posted.clear();
-    listen({"SkillButton_callback_gamelayer_jihuo_max", "PlayerLiaoji_PlusAttack_max"});
-    post("Player_PlusAttack_max");
+    listen({kSkillButtonCallbackGamelayerJihuoMax, kPlayerLiaojiPlusAttackMax});
+    post(kPlayerPlusAttackMax);
     EXPECT_EQ(posted, (std::vector<std::string>{"SkillButton_callback_gamelayer_jihuo_max",
                                                 "Player_HeroState_kjihuo_max",
                                                 "PlayerLiaoji_PlusAttack_max"}));
@@ -427,18 +429,18 @@ TEST_F(PlayerTest, LoweringTheFireLevel) {
         bool postsToWingmen;
     };
     const std::vector<Case> cases = {
-        {"minus at full power changes nothing", 4, "Player_MinusAttack", 4, false},
-        {"minus at 0 stays 0", 0, "Player_MinusAttack", 0, false},
-        {"minus from 2", 2, "Player_MinusAttack", 1, false},
-        {"end of full power drops to 3", 4, "Player_PlusAttack_second", 3, true},
-        {"end of full power below 4 does nothing", 2, "Player_PlusAttack_second", 2, false},
+        {"minus at full power changes nothing", 4, kPlayerMinusAttack, 4, false},
+        {"minus at 0 stays 0", 0, kPlayerMinusAttack, 0, false},
+        {"minus from 2", 2, kPlayerMinusAttack, 1, false},
+        {"end of full power drops to 3", 4, kPlayerPlusAttackSecond, 3, true},
+        {"end of full power below 4 does nothing", 2, kPlayerPlusAttackSecond, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RefPtr<Player> hero(addHero());
         raiseTo(c.from);
         posted.clear();
-        listen({"PlayerLiaoji_PlusAttack_second"});
+        listen({kPlayerLiaojiPlusAttackSecond});
         post(c.notification);
         EXPECT_EQ(hero->getFireLevel(), c.expected);
         EXPECT_EQ(hero->getFireRateLevel(), c.expected);
@@ -449,22 +451,22 @@ TEST_F(PlayerTest, LoweringTheFireLevel) {
 
 TEST_F(PlayerTest, StateNotificationsReachTheHeroOnlyWhileOnStage) {
     RefPtr<Player> hero(addHero());
-    post("Player_HeroState_kprotected");
-    post("Player_HeroState_kchongci");
+    post(kPlayerHeroStateKprotected);
+    post(kPlayerHeroStateKchongci);
     EXPECT_TRUE(hero->isProtected());
     EXPECT_TRUE(hero->isDashing());
-    post("Player_HeroState_kprotected_false");
-    post("Player_HeroState_kchongci_false");
+    post(kPlayerHeroStateKprotectedFalse);
+    post(kPlayerHeroStateKchongciFalse);
     EXPECT_FALSE(hero->isProtected());
     EXPECT_FALSE(hero->isDashing());
-    post("Player_HeroState_kjihuo_max");
+    post(kPlayerHeroStateKjihuoMax);
     EXPECT_EQ(hero->getHeroState(), Player::kjihuo_max);
-    post("Player_HeroState_kalive");
+    post(kPlayerHeroStateKalive);
     EXPECT_EQ(hero->getHeroState(), Player::kalive);
 
     hero->removeFromParent();
-    post("Player_PlusAttack");
-    post("Player_HeroState_kprotected");
+    post(kPlayerPlusAttack);
+    post(kPlayerHeroStateKprotected);
     EXPECT_EQ(hero->getFireLevel(), 0);
     EXPECT_FALSE(hero->isProtected());
 }
@@ -554,7 +556,7 @@ TEST_F(PlayerTest, PausedOrUncontrollableHeroNeitherMovesNorFires) {
 TEST_F(PlayerTest, MedicineHealsAFifthUpToTheMaximum) {
     const float cases[][2] = {{0.9f, 1.0f}, {0.5f, 0.7f}, {1.0f, 1.0f}, {0.0f, 0.2f}};
     Player* hero = addHero();
-    listen({"GameLayer_updateHeroBlood"});
+    listen({kGameLayerUpdateHeroBlood});
     const float maxHp = hero->getMaxHp();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c[0]);
@@ -572,7 +574,7 @@ TEST_F(PlayerTest, MedicineHealsAFifthUpToTheMaximum) {
 
 TEST_F(PlayerTest, HurtTakesHealthButNeverKills) {
     Player* hero = addHero();
-    listen({"GameLayer_updateHeroBlood"});
+    listen({kGameLayerUpdateHeroBlood});
     hero->hurt(50);
     EXPECT_FLOAT_EQ(hero->getHp(), 70);
     EXPECT_TRUE(hero->hurt(100));
@@ -586,7 +588,7 @@ TEST_F(PlayerTest, HurtTakesHealthButNeverKills) {
 
 TEST_F(PlayerTest, FatalHitTumblesForTwoSecondsThenDiesAndOffersARevive) {
     Player* hero = addHero(Vec2(30, 40));
-    listen({"GameLayer_updateHeroBlood", "Effect_JiHuo_removeEffect"});
+    listen({kGameLayerUpdateHeroBlood, kEffectJiHuoRemoveEffect});
     hero->boom();
     EXPECT_EQ(hero->getHeroState(), Player::kboom);
     EXPECT_EQ(hero->getHp(), 0);
@@ -630,16 +632,16 @@ TEST_F(PlayerTest, ReviveWindowKeepsTouchesFromTheBattle) {
 
 TEST_F(PlayerTest, ResetAfterDeathRestoresTheHero) {
     Player* hero = addHero();
-    post("Player_PlusAttack", 2);
-    post("Player_HeroState_kprotected");
-    post("Player_HeroState_kchongci");
+    post(kPlayerPlusAttack, 2);
+    post(kPlayerHeroStateKprotected);
+    post(kPlayerHeroStateKchongci);
     hero->boom();
     stepFrames(120);
     ASSERT_EQ(hero->getHeroState(), Player::kdead);
     reviveWindow()->removeFromParent();
 
-    listen({"Effect_JiHuo_removeEffect", "Effect_Protect_removeEffect",
-            "Effect_ChongCi_removeEffect", "GameLayer_updateHeroBlood"});
+    listen({kEffectJiHuoRemoveEffect, kEffectProtectRemoveEffect, kEffectChongCiRemoveEffect,
+            kGameLayerUpdateHeroBlood});
     audio->clear();
     hero->resetplayer();
     EXPECT_EQ(posted, (std::vector<std::string>{

@@ -6,6 +6,7 @@
 #include "skills/SkillButtonBase.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
+#include "storage/StockKinds.h"
 
 #include "support/LogCapture.h"
 
@@ -19,8 +20,6 @@ using namespace battleworld;
 namespace {
 
 constexpr int kDashButton = 3;
-constexpr int kStockBomb = 2;
-constexpr int kStockDash = 4;
 constexpr int kDashUses = 3;
 
 class SkillSaves : public BattleLayer {
@@ -30,7 +29,7 @@ protected:
                                levelJson({{"1", {Placement{"1", "100000"}}}}));
         EncryptValueInt* cell = EncryptValueInt::create();
         cell->setValue(dashes);
-        lm()->gConfig_setWuPinItems(cell, kStockDash);
+        lm()->gConfig_setWuPinItems(cell, stock_kind::kDash);
         startBattle(1, 10);
         step(3 * kFramesPerSecond); // the fly-in
     }
@@ -54,14 +53,14 @@ protected:
 // The dash writes three values: its stock, its use counter and the bomb it credits.
 TEST_F(SkillSaves, ADashWhoseCounterCannotBeStoredStoresNothing) {
     startWithDashes(2);
-    const int bombs = stored(kStockBomb);
+    const int bombs = stored(stock_kind::kBomb);
     const int uses = dashUses();
     refuseWritesOf("item03_used");
     testsupport::LogCapture log;
     ASSERT_NE(layer->getSkillButton(kDashButton), nullptr);
     ASSERT_TRUE(layer->getSkillButton(kDashButton)->press());
     EXPECT_TRUE(log.contains("a transaction failed"));
-    EXPECT_EQ(stored(kStockDash), 2);
-    EXPECT_EQ(stored(kStockBomb), bombs);
+    EXPECT_EQ(stored(stock_kind::kDash), 2);
+    EXPECT_EQ(stored(stock_kind::kBomb), bombs);
     EXPECT_EQ(dashUses(), uses);
 }

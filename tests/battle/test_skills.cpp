@@ -3,6 +3,7 @@
 // and the desktop keys.
 #include "BattleWorld.h"
 
+#include "battle/BattleNotifications.h"
 #include "battle/GameLayer.h"
 #include "battle/Player.h"
 #include "skills/SkillButtonBase.h"
@@ -243,7 +244,7 @@ TEST_F(Skills, AButtonWithNoneLeftIsDrawnDarkenedLikeACoolingOneAndStillRefusesA
     EXPECT_EQ(stored(kStockOf[kShield]), 0);
 
     // A shield picked up brightens it again.
-    post("GameLayer_Items_getEffect_HuDun");
+    post(kGameLayerItemsGetEffectHuDun);
     EXPECT_NEAR(face(), ready, 0.1f * ready);
     EXPECT_FALSE(shield->isOutOfStock());
 }
@@ -307,11 +308,11 @@ TEST_P(SkillUse, SpendsOneFromTheBattleAndTheStoreAndCoolsDown) {
 INSTANTIATE_TEST_SUITE_P(
     Items, SkillUse,
     ::testing::Values(
-        UseCase{"FirePower", kFirePower, "SkillButton_callback_gamelayer_jihuo_max", true, 1},
-        UseCase{"Bomb", kBomb, "SkillButton_BaoDan_callback_cooldown", true, 0},
-        UseCase{"Shield", kShield, "SkillButton_HuDun_callback_cooldown", false, 2},
-        UseCase{"Dash", kDash, "SkillButton_ChongCi_callback_cooldown", true, 3},
-        UseCase{"Medicine", kMedicine, "SkillButton_YaoXiang_callback_cooldown", true, 4}),
+        UseCase{"FirePower", kFirePower, kSkillButtonCallbackGamelayerJihuoMax, true, 1},
+        UseCase{"Bomb", kBomb, kSkillButtonBaoDanCallbackCooldown, true, 0},
+        UseCase{"Shield", kShield, kSkillButtonHuDunCallbackCooldown, false, 2},
+        UseCase{"Dash", kDash, kSkillButtonChongCiCallbackCooldown, true, 3},
+        UseCase{"Medicine", kMedicine, kSkillButtonYaoXiangCallbackCooldown, true, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Refusals --------------------------------------------------------------------------------
@@ -335,7 +336,7 @@ TEST_P(SkillRefusal, PlaysTheRefusalCueAndChangesNothing) {
     startWithStock(c.stock);
     flyIn();
     if (c.atMaxFirePower) {
-        post("GameLayer_Items_cost_JiHuo"); // as a pick-up at the top fire level does
+        post(kGameLayerItemsCostJiHuo); // as a pick-up at the top fire level does
         ASSERT_EQ(hero()->getHeroState(), Player::kjihuo_max);
     }
     if (c.heroDead) {
@@ -368,24 +369,17 @@ TEST_P(SkillRefusal, PlaysTheRefusalCueAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Requests, SkillRefusal,
     ::testing::Values(
-        RefusalCase{"NoFirePower", "GameLayer_Items_cost_JiHuo_max", {0, 3, 3, 3, 3}, false, false},
-        RefusalCase{"FirePowerAlreadyRunning",
-                    "GameLayer_Items_cost_JiHuo_max",
-                    {3, 3, 3, 3, 3},
-                    false,
-                    true},
-        RefusalCase{"NoBomb", "GameLayer_Items_cost_BaoDan", {3, 0, 3, 3, 3}, false, false},
-        RefusalCase{"NoShield", "GameLayer_Items_cost_HuDun", {3, 3, 0, 3, 3}, false, false},
-        RefusalCase{"NoDash", "GameLayer_Items_cost_ChongCi", {3, 3, 3, 0, 3}, false, false},
-        RefusalCase{"NoMedicine", "GameLayer_Items_cost_YaoXiang", {3, 3, 3, 3, 0}, false, false},
-        RefusalCase{"BombHeroDead", "GameLayer_Items_cost_BaoDan", {3, 3, 3, 3, 3}, true, false},
+        RefusalCase{"NoFirePower", kGameLayerItemsCostJiHuoMax, {0, 3, 3, 3, 3}, false, false},
         RefusalCase{
-            "MedicineHeroDead", "GameLayer_Items_cost_YaoXiang", {3, 3, 3, 3, 3}, true, false},
-        RefusalCase{"TransformationHeroDead",
-                    "GameLayer_Items_cost_ZhanSheng",
-                    {3, 3, 3, 3, 3},
-                    true,
-                    false}),
+            "FirePowerAlreadyRunning", kGameLayerItemsCostJiHuoMax, {3, 3, 3, 3, 3}, false, true},
+        RefusalCase{"NoBomb", kGameLayerItemsCostBaoDan, {3, 0, 3, 3, 3}, false, false},
+        RefusalCase{"NoShield", kGameLayerItemsCostHuDun, {3, 3, 0, 3, 3}, false, false},
+        RefusalCase{"NoDash", kGameLayerItemsCostChongCi, {3, 3, 3, 0, 3}, false, false},
+        RefusalCase{"NoMedicine", kGameLayerItemsCostYaoXiang, {3, 3, 3, 3, 0}, false, false},
+        RefusalCase{"BombHeroDead", kGameLayerItemsCostBaoDan, {3, 3, 3, 3, 3}, true, false},
+        RefusalCase{"MedicineHeroDead", kGameLayerItemsCostYaoXiang, {3, 3, 3, 3, 3}, true, false},
+        RefusalCase{
+            "TransformationHeroDead", kGameLayerItemsCostZhanSheng, {3, 3, 3, 3, 3}, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The dash's closing bomb -----------------------------------------------------------------
@@ -454,7 +448,7 @@ TEST_F(Skills, FirePowerPickUpAtTheTopRestartsTheFullPeriodThenTheHeroDropsBack)
 
     step(4 * kFramesPerSecond);
     audio->clear();
-    post("GameLayer_Items_cost_JiHuo"); // a pick-up reaching the top level again
+    post(kGameLayerItemsCostJiHuo); // a pick-up reaching the top level again
     EXPECT_FALSE(played(kRefused));
     EXPECT_EQ(fire->getCdLabel()->getString(), "5.0");
     EXPECT_EQ(layer->get_points_jihuo_max(), 0); // a pick-up spends nothing
@@ -490,7 +484,7 @@ TEST_P(Transformation, ButtonRunsTheThreeSkillsAndUnfoldsTheRobotBody) {
     ASSERT_NE(body, nullptr);
     ASSERT_EQ(body->getStage(), ZhanShengLayer::kPlane);
     if (GetParam().atMaxFirePower) {
-        post("GameLayer_Items_cost_JiHuo");
+        post(kGameLayerItemsCostJiHuo);
     }
     audio->clear();
     tap(kTransformation);

@@ -1,5 +1,6 @@
 // The battle state the level manager keeps: pause and resume over the live lists and the
 // hero, the item-state flags and the dash's scroll step and background shift.
+#include "battle/BattleNotifications.h"
 #include "battle/Bosses.h"
 #include "battle/CollisionWorld.h"
 #include "battle/Enemyies.h"
@@ -36,7 +37,7 @@ protected:
         const std::string picture = testsupport::readFile(assets.file("Planemodel/hero_blue.png"));
         testsupport::writeFile(assets.file("background/back_01/bg_level01_back_01.png"), picture);
         testsupport::writeFile(assets.file("background/back_01/bg_level01_middle_01.png"), picture);
-        for (const char* name : {"GameLayer_pauseTheLayer", "GameLayer_resumeTheLayer"}) {
+        for (const char* name : {kGameLayerPauseTheLayer, kGameLayerResumeTheLayer}) {
             std::string line = std::string("post ") + name;
             engine::NotificationCenter::getInstance()->addObserver(
                 &posted, name, [this, line](engine::Ref*) { posted.push_back(line); });

@@ -4,6 +4,8 @@
 #include "BattleWorld.h"
 
 #include "app/StringHelper.h"
+#include "battle/BattleNotifications.h"
+#include "battle/BattlePhase.h"
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
 #include "battle/Player.h"
@@ -46,7 +48,7 @@ protected:
         BattleLayer::SetUp();
         testsupport::writeFile(fixture.file("action.json"), kSlowActions);
         testsupport::writeFile(fixture.file("bullettype.json"), kSlowBullets);
-        engine::NotificationCenter::getInstance()->addObserver(this, "GameLayer_resetAgain",
+        engine::NotificationCenter::getInstance()->addObserver(this, kGameLayerResetAgain,
                                                                [this](engine::Ref*) { ++revives; });
     }
 
@@ -246,7 +248,7 @@ TEST_F(BattleWindows, GiveUpResumesIntoTheDefeat) {
     ASSERT_NE(offer, nullptr);
     ASSERT_TRUE(tap("Button_back"));
     EXPECT_FALSE(lm()->isPaused);
-    EXPECT_EQ(lm()->battlePhase, 10);
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kDefeatDue);
 
     // The offer stays until the scene goes, but no longer sells a revive.
     offer->Button_on_Callback();
@@ -254,7 +256,7 @@ TEST_F(BattleWindows, GiveUpResumesIntoTheDefeat) {
     EXPECT_EQ(revives, 0);
 
     step();
-    EXPECT_EQ(lm()->battlePhase, 0);
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kIdle);
     EXPECT_TRUE(played("music/effect_mission_failed.mp3"));
     ASSERT_TRUE(stepUntil(kFramesPerSecond, [] { return runningScreen() == "GameLoseScene"; }));
     EXPECT_EQ(crystals(), 50);
@@ -271,7 +273,7 @@ TEST_F(BattleWindows, ASecondReviveTapSpendsNothingButTheNextDeathCanBeRevivedAg
     offer->Button_close_Callback();
     EXPECT_EQ(crystals(), 50);
     EXPECT_EQ(revives, 1);
-    EXPECT_NE(lm()->battlePhase, 10);
+    EXPECT_NE(lm()->battlePhase, battle_phase::kDefeatDue);
 
     step(3 * kFramesPerSecond);
     killHero();

@@ -1,6 +1,8 @@
 // The wingmen in the headless game, deployed through the profile: glued beside the hero from the
 // fly-in to the exit flight, their volleys, bullet types and damage, maximum fire power in and
 // out, the pause, touch banking, victory and a revive. Then the wingman bay's display models.
+#include "battle/BattleNotifications.h"
+#include "battle/BattlePhase.h"
 #include "battle/BattleWorld.h"
 #include "battle/Bullet.h"
 #include "battle/GameControllers.h"
@@ -220,9 +222,9 @@ TEST_P(WingmanFire, FiresItsBulletsAtItsLevelIntoAndOutOfMaximumFirePower) {
     // The hero's lower fire levels leave the wingmen alone; the maximum and its end do not.
     const std::vector<Phase> phases = {
         {"start", nullptr, 3, 8, 3, c.type3},
-        {"hero one level up", "Player_PlusAttack", 3, 8, 3, c.type3},
-        {"maximum fire power", "Player_PlusAttack_max", 4, 16, 4, c.type4},
-        {"back from the maximum", "Player_PlusAttack_second", 3, 8, 3, c.type3},
+        {"hero one level up", kPlayerPlusAttack, 3, 8, 3, c.type3},
+        {"maximum fire power", kPlayerPlusAttackMax, 4, 16, 4, c.type4},
+        {"back from the maximum", kPlayerPlusAttackSecond, 3, 8, 3, c.type3},
     };
     for (const Phase& phase : phases) {
         SCOPED_TRACE(phase.name);
@@ -276,7 +278,7 @@ TEST_F(Wingmen, VolleysSpreadFromTheWingmanAndLevelFourIsFourBulletsAtTripleSpee
             EXPECT_EQ(bullet->getVector(), (*shots)[i].vector) << "bullet " << i;
             EXPECT_EQ(bullet->getKind(), 0) << "bullet " << i;
         }
-        post("Player_PlusAttack_max");
+        post(kPlayerPlusAttackMax);
     }
 }
 
@@ -331,7 +333,8 @@ TEST_F(Wingmen, SidewaysDragBanksTheHeroAndEveryWingmanAlike) {
 TEST_F(Wingmen, StopFiringAtVictoryButFollowTheHeroOut) {
     // One enemy that comes in after the fly-in and leaves the field 1 s later.
     deploy({0, 2}, {{"1", {Placement{"1", "1000"}}}});
-    ASSERT_TRUE(stepUntil(20 * kFramesPerSecond, [&] { return lm()->battlePhase == 9; }));
+    ASSERT_TRUE(stepUntil(20 * kFramesPerSecond,
+                          [&] { return lm()->battlePhase == battle_phase::kVictoryDue; }));
     EXPECT_FALSE(volleysOver(kFramesPerSecond).empty()) << "still firing before the exit";
     ASSERT_TRUE(stepUntil(2 * kFramesPerSecond,
                           [&] { return !layer->getWingman(0)->isScheduled("shoot"); }));
@@ -349,7 +352,7 @@ TEST_F(Wingmen, StopFiringAtVictoryButFollowTheHeroOut) {
 TEST_F(Wingmen, HeroRevivedAfterFallingAtMaximumFirePowerBringsThemBackToLevelThree) {
     deploy({1});
     step(kFlownIn);
-    post("Player_PlusAttack_max");
+    post(kPlayerPlusAttackMax);
     PlayerLiaoji* wingman = layer->getWingman(1);
     ASSERT_EQ(wingman->getFireLevel(), 4);
     layer->getPlayer()->boom();
@@ -359,7 +362,7 @@ TEST_F(Wingmen, HeroRevivedAfterFallingAtMaximumFirePowerBringsThemBackToLevelTh
 
     // What the revive window does on a revive.
     lm()->setResume();
-    post("GameLayer_resetAgain");
+    post(kGameLayerResetAgain);
     step(kFlownIn);
     EXPECT_EQ(layer->getPlayer()->getFireLevel(), 0);
     EXPECT_EQ(wingman->getFireLevel(), 3);

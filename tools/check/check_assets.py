@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The whole-folder asset check: every name the code or the data asks for exists, the tables,
 levels, dialogues and talks are well formed, and the layouts hold the widgets their screens look
-up, and the skeletons hold the animations the code plays on them. One line per fault, "FILE: rule" (FILE relative to the asset folder, or the source file for
-names taken from the code).
+up, and the skeletons hold the animations the code plays on them; every notification name is
+declared once and is both posted and observed. One line per fault, "FILE: rule" (FILE relative
+to the asset folder, or the source file for names taken from the code).
 
 usage: check_assets.py ASSETS_DIR SOURCE_DIR   (exit status 1 when any fault is found)
 """
@@ -17,6 +18,7 @@ import rules_code  # noqa: E402
 import rules_data  # noqa: E402
 import rules_layouts  # noqa: E402
 import rules_levels  # noqa: E402
+import rules_vocabulary  # noqa: E402
 import rules_skeletons  # noqa: E402
 import rules_story  # noqa: E402
 from assetdir import AssetFolder  # noqa: E402
@@ -30,6 +32,7 @@ def check(assets_dir, source_dir):
     faults = []
     faults += rules_levels.check(assets)
     faults += rules_code.check(units, assets)
+    faults += rules_vocabulary.check(units)
     faults += rules_data.check(assets)
     faults += rules_layouts.check(units, assets)
     faults += rules_skeletons.check(units, assets)

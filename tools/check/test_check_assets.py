@@ -19,9 +19,10 @@ sys.path.insert(0, HERE)
 
 import check_assets  # noqa: E402
 import rules_code  # noqa: E402
+import rules_vocabulary  # noqa: E402
 import rules_skeletons  # noqa: E402
 from assetdir import AssetFolder  # noqa: E402
-from sources import SourceFile, SourceUnit, scan  # noqa: E402
+from sources import SourceFile, SourceUnit, read_units, scan  # noqa: E402
 
 CHECK = os.path.join(HERE, "check_assets.py")
 ASSETS = SOURCES = None
@@ -356,6 +357,106 @@ class CodeNames(unittest.TestCase):
     def test_lines_stay_true_after_comments(self):
         _, literals = scan('/* one\ntwo */\n// "x.png"\nf("y.png");\n')
         self.assertEqual([(lit.text, lit.line) for lit in literals], [("y.png", 4)])
+
+
+class Vocabulary(unittest.TestCase):
+    """Every notification name is declared in the vocabulary, posted and observed; profile keys
+    and battle phases are named."""
+
+    VOCABULARY = ('constexpr char kA[] = "A_go";\nconstexpr char kB[] = "B_done";\n'
+                  'constexpr char kC[] = "C_end";\n')
+    BOTH = ("void S::onEnter() { center->addObserver(this, kA, f); "
+            "center->addObserver(this, kB, g); center->addObserver(this, kC, h); }\n"
+            "void S::tap() { post(kA); NotificationCenter::getInstance()->postNotification(kB); "
+            "post(kC); }\n")
+
+    # code besides the vocabulary, faults expected (pieces of each line, in order)
+    CASES = [
+        (BOTH, []),
+        # Observed from a table, posted by a skill button's tap and end, observed to start it.
+        ('const struct { const char* n; } observed[] = {{kA}, {kC}};\n'
+         'Button::Button() : SkillButtonBase(kA, kB, {kC}) {}\n'
+         'void S::tap() { post(kB); }', []),
+        # An aura posts as it comes and goes; a pick-up names what it posts.
+        ('style.appearNotification = kA;\nstyle.goneNotification = kB;\n'
+         'style.removeNotifications = {kA, kB};\nstyle.resetNotifications = {kC};\n'
+         'const char* pickupNotification() const override { return kC; }', []),
+        (BOTH.replace("center->addObserver(this, kB, g);", ""),
+         ["BattleNotifications.h: B_done is posted but never observed"]),
+        (BOTH.replace("post(kC);", ""), ["BattleNotifications.h: C_end is never posted"]),
+        (BOTH.replace("post(kC);", 'post("C_end");'),
+         ["S.cpp: spells out notification C_end (kC is its name)",
+          "BattleNotifications.h: C_end is never posted"]),
+        (BOTH + 'void S::more() { center->addObserver(this, "D_new", f); post("D_new"); }',
+         ["S.cpp: notification D_new is not in", "S.cpp: notification D_new is not in"]),
+        (BOTH + "const char* later = kA;",
+         ["S.cpp:3: kA is neither posted nor observed here as the check knows"]),
+    ]
+
+    def test_table(self):
+        for code, expected in self.CASES:
+            with self.subTest(code):
+                units = [SourceUnit([SourceFile(rules_vocabulary.VOCABULARY, self.VOCABULARY)]),
+                         SourceUnit([SourceFile("Classes/battle/S.cpp", code)])]
+                faults = rules_vocabulary.check(units)
+                self.assertEqual(len(faults), len(expected), faults)
+                for fault, wanted in zip(faults, expected):
+                    self.assertIn(wanted, fault)
+
+    def test_profile_keys_and_phases_are_named(self):
+        keys = SourceFile(rules_vocabulary.KEYS, 'namespace profile_key {\n'
+                          'constexpr char kCoin[] = "money_jinbi";\n}')
+        cases = [
+            ("writeInt(profile_key::kCoin, 800); lm->battlePhase = battle_phase::kIdle;\n"
+             "int battlePhase = 0;", []),
+            ('writeInt("money_jinbi", 800);',
+             ["S.cpp: spells out profile key money_jinbi (kCoin is its name)"]),
+            ("if (x) {\n  lm->battlePhase = 10;\n}\nreturn level->battlePhase == 4;",
+             ["S.cpp:2: a battle phase as a bare number", "S.cpp:4: a battle phase as a bare"]),
+        ]
+        for code, expected in cases:
+            with self.subTest(code):
+                faults = rules_vocabulary.check(
+                    [SourceUnit([keys]), SourceUnit([SourceFile("Classes/battle/S.cpp", code)])])
+                self.assertEqual(len(faults), len(expected), faults)
+                for fault, wanted in zip(faults, expected):
+                    self.assertIn(wanted, fault)
+
+    def test_a_name_whose_observer_is_not_built_yet_may_be_allowed(self):
+        code = self.BOTH.replace("center->addObserver(this, kB, g);", "")
+        units = [SourceUnit([SourceFile(rules_vocabulary.VOCABULARY, self.VOCABULARY)]),
+                 SourceUnit([SourceFile("Classes/battle/S.cpp", code)])]
+        saved = dict(rules_vocabulary.ALLOWED_UNOBSERVED)
+        rules_vocabulary.ALLOWED_UNOBSERVED["B_done"] = "observed by a screen not built yet"
+        try:
+            self.assertEqual(rules_vocabulary.check(units), [])
+        finally:
+            rules_vocabulary.ALLOWED_UNOBSERVED.clear()
+            rules_vocabulary.ALLOWED_UNOBSERVED.update(saved)
+
+    def test_real_sources_with_an_observer_dropped_and_a_name_spelled_out(self):
+        temp = tempfile.mkdtemp(prefix="asset_check_notifications_")
+        try:
+            shutil.copytree(os.path.join(SOURCES, "Classes"), os.path.join(temp, "Classes"))
+            self.assertEqual(rules_vocabulary.check(read_units(temp)), [])
+            for rel, old, new in [
+                    ("Classes/battle/GameLayer.cpp", "kGameLayerUpdateJinDuBlood,", ""),
+                    ("Classes/battle/Player.cpp", "post(kPlayerLiaojiPlusAttackSecond)",
+                     'post("PlayerLiaoji_PlusAttack_second")')]:
+                path = os.path.join(temp, rel)
+                with open(path, encoding="utf-8") as f:
+                    text = f.read()
+                self.assertIn(old, text)
+                write(path, text.replace(old, new))
+            self.assertEqual(sorted(rules_vocabulary.check(read_units(temp))), sorted([
+                "Classes/battle/BattleNotifications.h: GameLayer_updateJinDuBlood is posted but "
+                "never observed",
+                "Classes/battle/BattleNotifications.h: PlayerLiaoji_PlusAttack_second is never "
+                "posted",
+                "Classes/battle/Player.cpp: spells out notification PlayerLiaoji_PlusAttack_second "
+                "(kPlayerLiaojiPlusAttackSecond is its name)"]))
+        finally:
+            shutil.rmtree(temp)
 
 
 if __name__ == "__main__":
