@@ -2,8 +2,8 @@
 
 #include "battle/Enemyies.h"
 
+#include "actions/ActionEase.h"
 #include "actions/CallFunc.h"
-#include "actions/EaseSineOut.h"
 #include "actions/RotateBy.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
