@@ -9,9 +9,8 @@
 #include "platform/HostBridge.h"
 #include "sound/SoundManager.h"
 
+#include "actions/ActionEase.h"
 #include "actions/DelayTime.h"
-#include "actions/EaseSineIn.h"
-#include "actions/EaseSineOut.h"
 #include "actions/FadeIn.h"
 #include "actions/FadeOut.h"
 #include "actions/MoveTo.h"

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Plist.h"
+#include "core/FileUtils.h"
 
 using namespace engine;
 
@@ -26,7 +27,7 @@ void StringHelper::destroyInstance() {
 
 bool StringHelper::init(const std::string& file) {
     _texts.clear();
-    PlistValue root = PlistValue::fromFile(file);
+    PlistValue root = FileUtils::getInstance()->getPlistFromFile(file);
     if (!root.isDict()) {
         // A missing file is already logged by the reader; a document of another shape is not.
         if (!root.isNull()) {

@@ -1,9 +1,7 @@
 #include "battle/AIActionManager.h"
 
+#include "actions/ActionEase.h"
 #include "actions/DelayTime.h"
-#include "actions/EaseBackOut.h"
-#include "actions/EaseSineIn.h"
-#include "actions/EaseSineOut.h"
 #include "actions/MoveBy.h"
 #include "actions/MoveTo.h"
 #include "actions/Repeat.h"

@@ -1,7 +1,7 @@
 #include "battle/Bosses.h"
 
+#include "actions/ActionEase.h"
 #include "actions/CallFunc.h"
-#include "actions/EaseSineOut.h"
 #include "actions/MoveTo.h"
 #include "actions/RotateBy.h"
 #include "actions/ScaleTo.h"

@@ -14,10 +14,9 @@
 #include "storage/LevelManager.h"
 #include "storage/StockKinds.h"
 
+#include "actions/ActionEase.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
-#include "actions/EaseBackOut.h"
-#include "actions/EaseSineOut.h"
 #include "actions/MoveTo.h"
 #include "actions/RotateBy.h"
 #include "actions/Sequence.h"

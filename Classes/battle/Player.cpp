@@ -4,8 +4,8 @@
 #include "battle/BattlePhase.h"
 #include "battle/Enemyies.h"
 
+#include "actions/ActionEase.h"
 #include "actions/CallFunc.h"
-#include "actions/EaseSineOut.h"
 #include "actions/RotateBy.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"

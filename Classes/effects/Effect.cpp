@@ -10,6 +10,7 @@
 #include "actions/Sequence.h"
 #include "base/Log.h"
 #include "base/Random.h"
+#include "core/FileUtils.h"
 #include "scene/AnimationCache.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
@@ -63,7 +64,8 @@ bool Effect::init() {
         return false;
     }
     for (int i = 0; i < 4; ++i) {
-        _particles[i] = PlistValue::fromFile(kBurstFiles[i]); // a missing file is logged there
+        // A missing file is logged by the reader.
+        _particles[i] = FileUtils::getInstance()->getPlistFromFile(kBurstFiles[i]);
     }
     return true;
 }

@@ -1,7 +1,6 @@
 #include "base/Plist.h"
 
 #include "base/Log.h"
-#include "core/FileUtils.h"
 
 #include <cerrno>
 #include <cmath>
@@ -222,15 +221,6 @@ private:
 };
 
 } // namespace
-
-PlistValue PlistValue::fromFile(const std::string& file) {
-    FileUtils* files = FileUtils::getInstance();
-    if (files->fullPathForFilename(file).empty()) {
-        log("Plist: %s not found", file.c_str());
-        return PlistValue();
-    }
-    return fromString(files->getStringFromFile(file), file);
-}
 
 PlistValue PlistValue::fromString(const std::string& text, const std::string& sourceName) {
     pugi::xml_document document;

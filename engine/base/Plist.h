@@ -10,11 +10,11 @@ namespace engine {
 /// One value of an XML property list: a dictionary (keys in file order), an array, a string,
 /// an integer, a real or a boolean; or null (missing key, failed read).
 ///
-/// `fromFile` / `fromString` read a whole document (root `plist` holding one object) with
-/// pugixml. The DTD is never fetched. Strings keep their blanks exactly. A `data` or `date`
-/// object anywhere fails the whole document, like any other malformed input: the result is null
-/// and one log line names the file and the reason. Sprite sheets, particle files and the text
-/// table read through it.
+/// `fromString` reads a whole document (root `plist` holding one object) with pugixml; files
+/// are read by `FileUtils::getPlistFromFile` (engine/core), which hands their text here. The DTD is
+/// never fetched. Strings keep their blanks exactly. A `data` or `date` object anywhere fails the
+/// whole document, like any other malformed input: the result is null and one log line names the
+/// file and the reason. Sprite sheets, particle files and the text table read through it.
 ///
 /// The typed getters never fail: a value of another kind (or null) gives the caller's default.
 class PlistValue {
@@ -24,9 +24,6 @@ public:
     using Dict = std::vector<Entry>;
     using Array = std::vector<PlistValue>;
 
-    /// Reads `file` through FileUtils (asset name or absolute path); null + log when it is
-    /// missing or malformed.
-    static PlistValue fromFile(const std::string& file);
     /// Reads a document held in memory; `sourceName` names it in the log.
     static PlistValue fromString(const std::string& text,
                                  const std::string& sourceName = "<string>");

@@ -1,6 +1,7 @@
 #include "core/FileUtils.h"
 
 #include "base/Log.h"
+#include "base/Plist.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -142,6 +143,14 @@ bool FileUtils::createDirectory(const std::string& path) const {
     }
     log("FileUtils: cannot create the folder %s", path.c_str());
     return false;
+}
+
+PlistValue FileUtils::getPlistFromFile(const std::string& filename) const {
+    if (fullPathForFilename(filename).empty()) {
+        log("Plist: %s not found", filename.c_str());
+        return PlistValue();
+    }
+    return PlistValue::fromString(getStringFromFile(filename), filename);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class PlistValue;
+
 /// Raw bytes of a file.
 using Data = std::vector<unsigned char>;
 
@@ -33,6 +35,9 @@ public:
     /// Text mode ("r") and binary mode ("rb") give the same bytes on every platform we run on.
     std::string getStringFromFile(const std::string& filename) const;
     Data getDataFromFile(const std::string& filename) const;
+    /// A property list read from an asset or path (base/Plist.h); null + log when it is
+    /// missing or malformed.
+    PlistValue getPlistFromFile(const std::string& filename) const;
 
     /// Writes `data` to `path` through a temporary file in the same folder and a rename, so a
     /// failed write (full disk, read-only folder) leaves any existing file untouched. Returns

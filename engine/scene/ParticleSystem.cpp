@@ -61,7 +61,7 @@ Vec2 point(const Mat4& m, const Vec2& p) {
 ParticleSystem::ParticleSystem() = default;
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    PlistValue root = PlistValue::fromFile(plistFile);
+    PlistValue root = FileUtils::getInstance()->getPlistFromFile(plistFile);
     if (root.isNull()) {
         log("ParticleSystem: cannot create from \"%s\"", plistFile.c_str());
         return nullptr;

@@ -72,7 +72,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
     if (isSpriteFramesWithFileLoaded(plist)) {
         return true;
     }
-    const PlistValue root = PlistValue::fromFile(plist); // logs a missing or broken file
+    // The reader logs a missing or broken file.
+    const PlistValue root = FileUtils::getInstance()->getPlistFromFile(plist);
     if (root.isNull()) {
         log("SpriteFrameCache: sheet \"%s\" not loaded", plist.c_str());
         return false;
@@ -94,7 +95,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         log("SpriteFrameCache: sheet \"%s\" given no picture", plist.c_str());
         return false;
     }
-    const PlistValue root = PlistValue::fromFile(plist);
+    const PlistValue root = FileUtils::getInstance()->getPlistFromFile(plist);
     if (root.isNull()) {
         log("SpriteFrameCache: sheet \"%s\" not loaded", plist.c_str());
         return false;

@@ -207,15 +207,15 @@ protected:
 TEST_F(PlistFileTest, ReadsAnAssetThroughTheSearchPath) {
     testsupport::writeFile(dir.file("table.plist"),
                            doc("<dict>\r\n<key>hello</key>\r\n<string>world</string>\r\n</dict>"));
-    PlistValue root = PlistValue::fromFile("table.plist");
+    PlistValue root = FileUtils::getInstance()->getPlistFromFile("table.plist");
     EXPECT_EQ(root["hello"].asString(), "world");
 }
 
 TEST_F(PlistFileTest, MissingAndBrokenFilesAreNamedInTheLog) {
     testsupport::writeFile(dir.file("broken.plist"), doc("<dict><key>a</key></dict>"));
     LogCapture log;
-    EXPECT_TRUE(PlistValue::fromFile("nowhere.plist").isNull());
-    EXPECT_TRUE(PlistValue::fromFile("broken.plist").isNull());
+    EXPECT_TRUE(FileUtils::getInstance()->getPlistFromFile("nowhere.plist").isNull());
+    EXPECT_TRUE(FileUtils::getInstance()->getPlistFromFile("broken.plist").isNull());
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_NE(log.lines[0].find("nowhere.plist"), std::string::npos);
     EXPECT_NE(log.lines[1].find("broken.plist"), std::string::npos);
