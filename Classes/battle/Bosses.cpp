@@ -165,7 +165,7 @@ void Bosses::die() {
 
 void Bosses::BaoDan_Shanghai() {
     LevelManager* manager = LevelManager::sharedLevelManager();
-    Player* hero = manager->getPlayer();
+    Player* hero = Player::registered();
     if (!hero) {
         log("Bosses: bomb damage without a registered hero");
         return;

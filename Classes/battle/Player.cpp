@@ -134,6 +134,10 @@ Player* Player::create(int heroId, int colorType) {
     return createAutoreleased<Player>(heroId, colorType);
 }
 
+Player* Player::registered() {
+    return dynamic_cast<Player*>(LevelManager::sharedLevelManager()->getPlayer());
+}
+
 Player::Player(int heroId, int colorType) : _heroId(heroId), _colorType(colorType) {
     // The hero planes are the enemy models 11 … 19 with the hero colours; no entry: init
     // refuses.

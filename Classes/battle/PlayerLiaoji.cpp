@@ -218,7 +218,7 @@ void PlayerLiaoji::update(float dt) {
     setRotation3D(Vec3(std::fabs(_roll) * 0.15f, _roll, 0));
     _roll = getRotation3D().y;
 
-    if (Player* hero = LevelManager::sharedLevelManager()->getPlayer()) {
+    if (Player* hero = Player::registered()) {
         setPosition(hero->getPosition() + placeOf(_wingmanKind));
     }
 }
