@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/SceneRegistry.h"
 #include "app/ShanPingLayer.h"
 #include "platform/PlatformInfo.h"
 #include "platform/zrAnalysis.h"
@@ -65,7 +66,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     analysis->setZrLogFlag(true);
     analysis->gameLanched();
 
-    // 6. The loading screen.
+    // 6. The loading screen. Every screen is known by name from here on (navigateTo).
+    registerGameScenes();
     director->runWithScene(ShanPingLayer::createScene());
 
     // 7. The host's sound setting drives both switches.

@@ -1,5 +1,7 @@
-// The screens `--scene NAME` can start. Add a line when a screen lands.
+// Every screen by its name: the one place that knows their classes, so screens change scene by
+// name (navigateTo) without including each other. Add a line when a screen lands.
 #include "app/MainScene.h"
+#include "app/Navigation.h"
 #include "app/SceneRegistry.h"
 #include "app/ShanPingLayer.h"
 #include "battle/GameLoseScene.h"
@@ -9,12 +11,12 @@
 
 void registerGameScenes() {
     SceneRegistry& registry = SceneRegistry::getInstance();
-    registry.registerScene("ShanPingLayer", &ShanPingLayer::createScene);
-    registry.registerScene("MainScene", &MainScene::createScene);
-    registry.registerScene("PlaneConfigScene", &PlaneConfigScene::createScene);
-    registry.registerScene("GameScene", &GameScene::createScene);
+    registry.registerScene(scenes::kLoading, &ShanPingLayer::createScene);
+    registry.registerScene(scenes::kTitle, &MainScene::createScene);
+    registry.registerScene(scenes::kHangar, &PlaneConfigScene::createScene);
+    registry.registerScene(scenes::kBattle, &GameScene::createScene);
     // Short name for the developer entry `--scene battle --level N`.
     registry.registerScene("battle", &GameScene::createScene);
-    registry.registerScene("GameWinScene", &GameWinScene::createScene);
-    registry.registerScene("GameLoseScene", &GameLoseScene::createScene);
+    registry.registerScene(scenes::kVictory, &GameWinScene::createScene);
+    registry.registerScene(scenes::kDefeat, &GameLoseScene::createScene);
 }

@@ -2,10 +2,10 @@
 
 #include "app/FishLayer.h"
 #include "app/LayerZR.h"
+#include "app/Navigation.h"
 #include "app/StringHelper.h"
 #include "app/WindowsLayer.h"
 #include "battle/AIActionManager.h"
-#include "hangar/PlaneConfigScene.h"
 #include "platform/HostBridge.h"
 #include "sound/SoundManager.h"
 
@@ -27,7 +27,6 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scene/Sprite3D.h"
-#include "scene/TransitionFade.h"
 #include "ui/ActionManagerEx.h"
 #include "ui/Button.h"
 #include "ui/GUIReader.h"
@@ -38,7 +37,6 @@ using namespace engine;
 namespace {
 constexpr const char* kLayoutFile = "MainUIXLayer/MainUIXLayer.json";
 constexpr const char* kAnimationFile = "MainUIXLayer.json";
-constexpr float kFadeSeconds = 0.5f;
 
 /// Calls `handler` when a touch ends on `button`.
 void onTouchEnded(ui::Button* button, std::function<void()> handler) {
@@ -241,8 +239,7 @@ void MainScene::menuCloseCallback() {
     _leaving = true;
     ui::ActionManagerEx::destroyInstance();
     SoundManager::sharedSoundManager()->effect_click_play();
-    Director::getInstance()->replaceScene(
-        TransitionFade::create(kFadeSeconds, PlaneConfigScene::createScene()));
+    navigateTo(scenes::kHangar);
 }
 
 void MainScene::Button_exit_Callback() {

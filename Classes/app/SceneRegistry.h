@@ -9,9 +9,10 @@ namespace engine {
 class Scene;
 }
 
-/// Screens by their class name ("MainScene", "PlaneConfigScene", ...), so that the desktop's
-/// `--scene NAME` can start at any screen. Each screen registers its `createScene` in
-/// `registerGameScenes` (GameScenes.cpp). Main thread only.
+/// Screens by their class name (the scenes:: names of Navigation.h), so that a screen changes
+/// scene by name (`navigateTo`) and the desktop's `--scene NAME` can start at any screen. Each
+/// screen registers its `createScene` in `registerGameScenes` (GameScenes.cpp), which the
+/// start-up runs. Main thread only.
 class SceneRegistry {
 public:
     /// Makes a fresh, auto-released scene; null when the screen could not be built.

@@ -1,7 +1,7 @@
 #include "app/ShanPingLayer.h"
 
 #include "app/LayerZR.h"
-#include "app/MainScene.h"
+#include "app/Navigation.h"
 #include "app/StringHelper.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
@@ -12,12 +12,10 @@
 #include "armature/ArmatureDataManager.h"
 #include "base/Log.h"
 #include "base/RefPtr.h"
-#include "core/Director.h"
 #include "core/FileUtils.h"
 #include "scene/Scene.h"
 #include "scene/SpriteFrameCache.h"
 #include "scene/TextureCache.h"
-#include "scene/TransitionFade.h"
 #include "ui/ActionManagerEx.h"
 #include "ui/GUIReader.h"
 #include "ui/Helper.h"
@@ -176,5 +174,5 @@ void ShanPingLayer::tranScene() {
         return;
     }
     _handedOver = true;
-    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MainScene::createScene()));
+    navigateTo(scenes::kTitle);
 }

@@ -1,10 +1,8 @@
 #include "battle/BattleOutcomeLayer.h"
 
-#include "app/MainScene.h"
+#include "app/Navigation.h"
 #include "sound/SoundManager.h"
 
-#include "core/Director.h"
-#include "scene/TransitionFade.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Text.h"
@@ -48,5 +46,5 @@ bool BattleOutcomeLayer::initWithTitle(const std::string& name, const std::strin
 
 void BattleOutcomeLayer::Button_back_Callback() {
     SoundManager::sharedSoundManager()->effect_click_play();
-    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MainScene::createScene()));
+    navigateTo(scenes::kTitle);
 }

@@ -195,8 +195,9 @@ private:
     static std::string levelFileName();
     /// Some enemy or boss wave of `waves` holds a placement.
     static bool hasPlacements(const std::vector<info_LayersNode>& waves);
-    /// Replaces the battle's scene with `next` through the scene fade.
-    void leaveFor(engine::Scene* next);
+    /// Replaces the battle's scene with the screen `screen` (a scenes:: name) through the
+    /// scene fade.
+    void leaveFor(const char* screen);
     void loadParticles();
     void addBackground();
     void addHero();

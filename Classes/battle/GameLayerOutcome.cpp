@@ -2,11 +2,9 @@
 // wingman and guide work fills in.
 #include "battle/GameLayer.h"
 
-#include "app/MainScene.h"
+#include "app/Navigation.h"
 #include "battle/AIActionManager.h"
 #include "battle/GameControllers.h"
-#include "battle/GameLoseScene.h"
-#include "battle/GameWinScene.h"
 #include "battle/Player.h"
 #include "battle/PlayerLiaoji.h"
 #include "effects/BulletExplosion.h"
@@ -22,17 +20,10 @@
 #include "actions/DelayTime.h"
 #include "actions/Sequence.h"
 #include "base/Log.h"
-#include "core/Director.h"
 #include "core/NotificationCenter.h"
 #include "core/Scheduler.h"
-#include "scene/Scene.h"
-#include "scene/TransitionFade.h"
 
 using namespace engine;
-
-namespace {
-constexpr float kFadeSeconds = 0.5f;
-} // namespace
 
 void GameLayer::winAction() {
     runAction(Sequence::create(DelayTime::create(0.5f),
@@ -71,16 +62,16 @@ void GameLayer::GameWin() {
     LevelManager* lm = LevelManager::sharedLevelManager();
     lm->crystalsCollected = points_shuijing;
     lm->materialsCollected = points_cailiao;
-    leaveFor(GameWinScene::createScene());
+    leaveFor(scenes::kVictory);
 }
 
 void GameLayer::leaveWithoutReward() {
     // Until the level map exists the title is where a player picks the next battle.
-    leaveFor(MainScene::createScene());
+    leaveFor(scenes::kTitle);
 }
 
-void GameLayer::leaveFor(Scene* next) {
-    Director::getInstance()->replaceScene(TransitionFade::create(kFadeSeconds, next));
+void GameLayer::leaveFor(const char* screen) {
+    navigateTo(screen);
 }
 
 void GameLayer::loseAction() {
@@ -89,7 +80,7 @@ void GameLayer::loseAction() {
 }
 
 void GameLayer::GameLose() {
-    leaveFor(GameLoseScene::createScene());
+    leaveFor(scenes::kDefeat);
 }
 
 void GameLayer::schedulePlayer() {

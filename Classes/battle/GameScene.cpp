@@ -1,13 +1,12 @@
 #include "battle/GameScene.h"
 
+#include "app/Navigation.h"
 #include "battle/GameLayer.h"
-#include "hangar/PlaneConfigScene.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 
 #include "core/Director.h"
 #include "scene/Scene.h"
-#include "scene/TransitionFade.h"
 
 using namespace engine;
 
@@ -48,6 +47,5 @@ void GameScene::onEnter() {
 
 void GameScene::menuCloseCallback() {
     SoundManager::sharedSoundManager()->effect_click_play();
-    Director::getInstance()->replaceScene(
-        TransitionFade::create(0.5f, PlaneConfigScene::createScene()));
+    navigateTo(scenes::kHangar);
 }

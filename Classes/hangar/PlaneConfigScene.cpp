@@ -1,13 +1,11 @@
 #include "hangar/PlaneConfigScene.h"
 
 #include "app/LayerZR.h"
-#include "app/MainScene.h"
+#include "app/Navigation.h"
 #include "sound/SoundManager.h"
 
 #include "base/Log.h"
-#include "core/Director.h"
 #include "scene/Scene.h"
-#include "scene/TransitionFade.h"
 #include "ui/ActionManagerEx.h"
 #include "ui/Button.h"
 #include "ui/GUIReader.h"
@@ -66,5 +64,5 @@ void PlaneConfigScene::Button_back_Callback() {
     }
     _leaving = true;
     SoundManager::sharedSoundManager()->effect_click_play();
-    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MainScene::createScene()));
+    navigateTo(scenes::kTitle);
 }

@@ -1,18 +1,14 @@
 #include "outcome/GameLayerPauseLayer.h"
 
+#include "app/Navigation.h"
 #include "app/StringHelper.h"
 #include "app/WindowsLayer.h"
-#include "battle/GameLoseScene.h"
 #include "sound/SoundManager.h"
-
-#include "core/Director.h"
-#include "scene/TransitionFade.h"
 
 using namespace engine;
 
 namespace {
 constexpr const char* kLayoutFile = "GameLayerPauseUIXLayer/GameLayerPauseUIXLayer.json";
-constexpr float kSceneFadeSeconds = 0.5f;
 } // namespace
 
 GameLayerPauseLayer* GameLayerPauseLayer::create(GameLayer* parentLayer) {
@@ -55,6 +51,5 @@ void GameLayerPauseLayer::exitGameScene() {
     if (!answer()) {
         return;
     }
-    Director::getInstance()->replaceScene(
-        TransitionFade::create(kSceneFadeSeconds, GameLoseScene::createScene()));
+    navigateTo(scenes::kDefeat);
 }
