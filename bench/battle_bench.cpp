@@ -33,8 +33,7 @@ constexpr float kAuraSeconds = 1000; // longer than the battle
 /// Tops the crystals up to 40, spread over the top of the play field (they are pulled down
 /// to the hero and collected there).
 void topUpPickups() {
-    LevelManager* lm = LevelManager::sharedLevelManager();
-    Player* hero = lm->getPlayer();
+    Player* hero = Player::registered();
     engine::Node* layer = EnemyController::_enemyLayer;
     if (!hero || !layer) {
         return;
@@ -53,7 +52,7 @@ void topUpPickups() {
 
 /// The three auras on the hero, as the skill buttons put them.
 void addAuras() {
-    Player* hero = LevelManager::sharedLevelManager()->getPlayer();
+    Player* hero = Player::registered();
     engine::Node* layer = EnemyController::_enemyLayer;
     if (!hero || !layer) {
         return;

@@ -9,7 +9,7 @@
 #include "actions/Spawn.h"
 #include "base/Log.h"
 #include "base/Random.h"
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/DiJi02Layer.h"
 #include "battle/Enemyies.h"
 #include "battle/GameControllers.h"
@@ -166,7 +166,7 @@ void Bosses::die() {
 
 void Bosses::BaoDan_Shanghai() {
     LevelManager* manager = LevelManager::sharedLevelManager();
-    Player* hero = manager->getPlayer();
+    Player* hero = Player::registered();
     if (!hero) {
         log("Bosses: bomb damage without a registered hero");
         return;

@@ -3,7 +3,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "base/RefPtr.h"
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/BattleZOrder.h"
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"

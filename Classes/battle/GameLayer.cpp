@@ -1,6 +1,6 @@
 #include "battle/GameLayer.h"
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/BattleZOrder.h"
 #include "battle/Bosses.h"

@@ -4,6 +4,7 @@
 #include "base/RefPtr.h"
 #include "base/RefVector.h"
 #include "scene/Layer.h"
+#include "storage/BattleLink.h"
 #include "storage/LevelRecords.h"
 #include "ui/Widget.h"
 
@@ -36,9 +37,11 @@ class SkillButtonBase;
 /// The battle: scrolling background, hero, wingmen, enemies, bosses, bullets, pick-ups and the
 /// control overlay; plays the current level's waves on a timeline driven by scrolled distance.
 /// Coordinates: origin at the screen centre, play field x -540 … 540, y -1108.5 … 1108.5.
-class GameLayer : public engine::Layer {
+class GameLayer : public engine::Layer, public BattleLink {
 public:
     static GameLayer* create();
+    /// The battle layer registered with the level manager; null outside a battle.
+    static GameLayer* running();
     /// Loads the level and the tables, builds background, hero and overlay and prepares wave
     /// 0. Missing pictures, layouts or a missing hero model are logged and left out.
     bool init() override;
@@ -48,6 +51,10 @@ public:
     void onExit() override;
     /// Unless paused: collision pass, both background scrolls, one timeline tick.
     void update(float dt) override;
+
+    // What the level manager's pause and dash call.
+    void pauseLiveObjects(bool pause) override;
+    void shiftBackStrips(float dy) override;
 
     /// One tick of the timeline, by the level manager's `battlePhase`.
     void LeveLogic(float dt);

@@ -1,6 +1,6 @@
 // How a battle ends or goes on: victory, defeat, revive, pause, and the hooks the skill,
 // wingman and guide work fills in.
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/BattleZOrder.h"
 #include "battle/GameLayer.h"
 

@@ -1,5 +1,5 @@
 // The level timeline of the battle layer: waves, placements, missiles and the boss warning.
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/BattleZOrder.h"
 #include "battle/GameLayer.h"

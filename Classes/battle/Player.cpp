@@ -1,6 +1,6 @@
 #include "battle/Player.h"
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/Enemyies.h"
 
@@ -133,6 +133,10 @@ void post(const char* name) {
 
 Player* Player::create(int heroId, int colorType) {
     return createAutoreleased<Player>(heroId, colorType);
+}
+
+Player* Player::registered() {
+    return dynamic_cast<Player*>(LevelManager::sharedLevelManager()->getPlayer());
 }
 
 Player::Player(int heroId, int colorType) : _heroId(heroId), _colorType(colorType) {

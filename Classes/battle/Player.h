@@ -22,6 +22,8 @@ public:
 
     /// Null when `heroId` or `colorType` is outside the tables or the model cannot be loaded.
     static Player* create(int heroId, int colorType);
+    /// The hero registered with the level manager; null when none is.
+    static Player* registered();
     bool init() override;
     void onEnter() override;
     void onExit() override;

@@ -14,7 +14,7 @@ constexpr int kWingmanSpinType = 402;
 
 // The hero's attack at this moment; 0 when no hero flies (the hangar).
 float heroAttack() {
-    Player* hero = LevelManager::sharedLevelManager()->getPlayer();
+    Player* hero = Player::registered();
     return hero ? hero->getAttack() : 0.0f;
 }
 

@@ -1,6 +1,6 @@
 #include "battle/PlayerLiaoji.h"
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/Enemyies.h"
 #include "battle/GameControllers.h"
 #include "battle/Player.h"
@@ -219,7 +219,7 @@ void PlayerLiaoji::update(float dt) {
     setRotation3D(Vec3(std::fabs(_roll) * 0.15f, _roll, 0));
     _roll = getRotation3D().y;
 
-    if (Player* hero = LevelManager::sharedLevelManager()->getPlayer()) {
+    if (Player* hero = Player::registered()) {
         setPosition(hero->getPosition() + placeOf(_wingmanKind));
     }
 }

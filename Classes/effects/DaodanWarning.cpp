@@ -54,7 +54,7 @@ void DaodanWarning::update(float dt) {
 }
 
 void DaodanWarning::onAnimationEnd() {
-    GameLayer* battle = LevelManager::sharedLevelManager()->getGamelayer();
+    GameLayer* battle = GameLayer::running();
     if (!battle) {
         log("DaodanWarning: no battle to launch the missile of column %s", _placement.x.c_str());
         return;

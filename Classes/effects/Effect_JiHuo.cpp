@@ -1,6 +1,6 @@
 #include "effects/Effect_JiHuo.h"
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "sound/SoundManager.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "effects/OneShotEffect.h"
 
 #include "battle/GameLayer.h"
-#include "storage/LevelManager.h"
 
 #include "actions/DelayTime.h"
 #include "actions/RemoveSelf.h"
@@ -20,7 +19,7 @@ constexpr const char* kEndKey = "oneShotEnd";
 } // namespace
 
 Node* OneShotEffect::effectHost() {
-    if (GameLayer* battle = LevelManager::sharedLevelManager()->getGamelayer()) {
+    if (GameLayer* battle = GameLayer::running()) {
         if (Node* banners = battle->getBannerLayer()) {
             return banners;
         }

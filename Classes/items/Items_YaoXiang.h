@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "items/Items_Base.h"
 
 /// The medicine pick-up.

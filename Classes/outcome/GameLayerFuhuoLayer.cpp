@@ -2,7 +2,7 @@
 
 #include "app/StringHelper.h"
 #include "app/WindowsLayer.h"
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"

@@ -1,6 +1,6 @@
 #include "skills/SkillButton.h"
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 
 #include "core/NotificationCenter.h"
 

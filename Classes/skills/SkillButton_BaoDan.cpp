@@ -1,6 +1,6 @@
 #include "skills/SkillButton_BaoDan.h"
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 
 SkillButton_BaoDan::SkillButton_BaoDan()
     : SkillButtonBase(kGameLayerItemsCostBaoDan, kSkillButtonBaoDanCallbackCooldown, {}) {}

@@ -1,6 +1,6 @@
 #include "skills/SkillButton_ChongCi.h"
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 
 SkillButton_ChongCi::SkillButton_ChongCi()
     : SkillButtonBase(kGameLayerItemsCostChongCi, kSkillButtonChongCiCallbackCooldown,

@@ -1,6 +1,6 @@
 #include "skills/SkillButton_HuDun.h"
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 
 SkillButton_HuDun::SkillButton_HuDun()
     : SkillButtonBase(kGameLayerItemsCostHuDun, kSkillButtonHuDunCallbackCooldown, {}) {}

@@ -1,6 +1,6 @@
 #include "skills/SkillButton_YaoXiang.h"
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 
 SkillButton_YaoXiang::SkillButton_YaoXiang()
     : SkillButtonBase(kGameLayerItemsCostYaoXiang, kSkillButtonYaoXiangCallbackCooldown, {}) {}

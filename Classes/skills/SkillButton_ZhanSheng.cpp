@@ -1,6 +1,6 @@
 #include "skills/SkillButton_ZhanSheng.h"
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 
 SkillButton_ZhanSheng::SkillButton_ZhanSheng()
     : SkillButtonBase(kGameLayerItemsCostZhanSheng, kSkillButtonZhanShengCallbackCooldown, {}) {}

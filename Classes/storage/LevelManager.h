@@ -1,15 +1,18 @@
 #pragma once
 
 #include "base/Ref.h"
+#include "storage/BattleLink.h"
 #include "storage/LevelRecords.h"
 #include "storage/level_UIconfig.h"
 
 #include <string>
 #include <vector>
 
+namespace engine {
+class Node;
+}
+
 class EncryptValueInt;
-class GameLayer;
-class Player;
 
 /// The player profile and the game's shared data: every value the game remembers about the
 /// player, read from the key-value store at each access and written at once (nothing is
@@ -232,11 +235,11 @@ public:
     int itemUses[5] = {};
 
     /// The running battle layer; null outside a battle. Not retained.
-    void setGamelayer(GameLayer* layer);
-    GameLayer* getGamelayer() const;
+    void setGamelayer(BattleLink* layer);
+    BattleLink* getGamelayer() const;
     /// The hero, registered at battle start so a pause reaches it. Not retained.
-    void setPlayer(Player* hero);
-    Player* getPlayer() const;
+    void setPlayer(engine::Node* hero);
+    engine::Node* getPlayer() const;
     /// Only while a battle layer is set: raises `isPaused`, pauses every live enemy, boss and
     /// bomb item and the hero, then posts "GameLayer_pauseTheLayer".
     void setPaused();
@@ -275,6 +278,6 @@ private:
     /// "<prefix>_01" to "<prefix>_03" for slot 0 to 2, the empty text otherwise.
     static std::string slotKey(const char* prefix, int slot);
 
-    GameLayer* _gameLayer = nullptr;
-    Player* _player = nullptr;
+    BattleLink* _gameLayer = nullptr;
+    engine::Node* _player = nullptr;
 };

@@ -1,63 +1,26 @@
-#include "battle/BattleNotifications.h"
-#include "battle/GameControllers.h"
-#include "battle/GameLayer.h"
-#include "battle/Player.h"
-#include "core/NotificationCenter.h"
-#include "items/Items_BaoDan.h"
-#include "scene/Sprite.h"
 #include "storage/LevelManager.h"
+#include "vocabulary/Notifications.h"
+
+#include "core/NotificationCenter.h"
+#include "scene/Node.h"
 
 namespace {
-
 const int kDashStepBonus = 10;
-
-// Pauses or resumes every object of a live list, last to first: a pause hook that drops an
-// object from its list then cannot make the walk skip one.
-template <class T> void pauseAll(const engine::RefVector<T>& list, bool pause) {
-    for (std::size_t i = list.size(); i-- > 0;) {
-        if (i >= list.size()) {
-            continue;
-        }
-        T* object = list[i];
-        if (object == nullptr) {
-            continue;
-        }
-        if (pause) {
-            object->pause();
-        } else {
-            object->resume();
-        }
-    }
-}
-
-// Moves the two far background strips of the battle layer by `dy` points.
-void shiftStrips(GameLayer* layer, float dy) {
-    if (layer == nullptr) {
-        return;
-    }
-    for (int i = 0; i < 2; ++i) {
-        engine::Sprite* strip = layer->getBackStrip(i);
-        if (strip != nullptr) {
-            strip->setPositionY(strip->getPositionY() + dy);
-        }
-    }
-}
-
 } // namespace
 
-void LevelManager::setGamelayer(GameLayer* layer) {
+void LevelManager::setGamelayer(BattleLink* layer) {
     _gameLayer = layer;
 }
 
-GameLayer* LevelManager::getGamelayer() const {
+BattleLink* LevelManager::getGamelayer() const {
     return _gameLayer;
 }
 
-void LevelManager::setPlayer(Player* hero) {
+void LevelManager::setPlayer(engine::Node* hero) {
     _player = hero;
 }
 
-Player* LevelManager::getPlayer() const {
+engine::Node* LevelManager::getPlayer() const {
     return _player;
 }
 
@@ -66,9 +29,7 @@ void LevelManager::setPaused() {
         return;
     }
     isPaused = true;
-    pauseAll(EnemyController::enemies, true);
-    pauseAll(EnemyController::bosses, true);
-    pauseAll(EnemyController::_items_BaoDan, true);
+    _gameLayer->pauseLiveObjects(true);
     if (_player != nullptr) {
         _player->pause();
     }
@@ -77,9 +38,9 @@ void LevelManager::setPaused() {
 
 void LevelManager::setResume() {
     isPaused = false;
-    pauseAll(EnemyController::enemies, false);
-    pauseAll(EnemyController::bosses, false);
-    pauseAll(EnemyController::_items_BaoDan, false);
+    if (_gameLayer != nullptr) {
+        _gameLayer->pauseLiveObjects(false);
+    }
     if (_player != nullptr) {
         _player->resume();
     }
@@ -113,11 +74,15 @@ void LevelManager::setState_JiHuo_False() {
 void LevelManager::setState_ChongCi() {
     dashActive = true;
     scrollStep += kDashStepBonus;
-    shiftStrips(_gameLayer, -static_cast<float>(scrollStep));
+    if (_gameLayer != nullptr) {
+        _gameLayer->shiftBackStrips(-static_cast<float>(scrollStep));
+    }
 }
 
 void LevelManager::setState_ChongCi_False() {
     dashActive = false;
     scrollStep -= kDashStepBonus;
-    shiftStrips(_gameLayer, static_cast<float>(scrollStep));
+    if (_gameLayer != nullptr) {
+        _gameLayer->shiftBackStrips(static_cast<float>(scrollStep));
+    }
 }

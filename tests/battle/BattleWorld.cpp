@@ -1,6 +1,6 @@
 #include "battle/BattleWorld.h"
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
 #include "storage/LevelManager.h"

@@ -5,7 +5,7 @@
 #include "armature/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
 #include "battle/AIActionManager.h"
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"
 #include "battle/Enemyies.h"

@@ -6,7 +6,7 @@
 #include "effects/Effect_Protect.h"
 #include "effects/Effect_YingQing.h"
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/BattleWorld.h"
 #include "battle/EntitiesWorld.h"
 #include "battle/GameLayer.h"

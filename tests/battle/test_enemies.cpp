@@ -2,7 +2,7 @@
 // (flame, collision size, the animated body of model 2), a boss's fall from the fatal hit to
 // its six explosions, and the bomb's damage to bosses.
 #include "battle/AIActionManager.h"
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 
 #include "StandIns.h"
 #include "battle/Bosses.h"

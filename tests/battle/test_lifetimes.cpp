@@ -4,7 +4,7 @@
 // writes nothing to the log unless debug lines are asked for.
 #include "BattleWorld.h"
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"
 #include "battle/Enemyies.h"

@@ -2,7 +2,7 @@
 // every fire level and its timer, fire-level notifications, steering by drags, healing, the
 // fatal hit with its tumble and the revive window, and the revive itself.
 #include "battle/AIActionManager.h"
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/GameControllers.h"
 #include "battle/Player.h"

@@ -3,7 +3,7 @@
 // and the desktop keys.
 #include "BattleWorld.h"
 
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/GameLayer.h"
 #include "battle/Player.h"
 #include "skills/SkillButtonBase.h"

@@ -1,6 +1,6 @@
 // The battle state the level manager keeps: pause and resume over the live lists and the
 // hero, the item-state flags and the dash's scroll step and background shift.
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/Bosses.h"
 #include "battle/CollisionWorld.h"
 #include "battle/Enemyies.h"

@@ -4,7 +4,7 @@
 #include "BattleWorld.h"
 
 #include "app/StringHelper.h"
-#include "battle/BattleNotifications.h"
+#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"

@@ -9,7 +9,7 @@ out, no literal is posted or observed directly, and no phase is a bare number.
 
 import re
 
-VOCABULARY = "Classes/battle/BattleNotifications.h"
+VOCABULARY = "Classes/vocabulary/Notifications.h"
 KEYS = "Classes/storage/ProfileKeys.h"
 BARE_PHASE = re.compile(r"\bbattlePhase\s*(?:==|!=|=)\s*-?\d")
 DECLARATION = re.compile(r'constexpr\s+char\s+(k\w+)\s*\[\s*\]\s*=\s*$')

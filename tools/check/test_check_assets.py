@@ -382,11 +382,11 @@ class Vocabulary(unittest.TestCase):
          'style.removeNotifications = {kA, kB};\nstyle.resetNotifications = {kC};\n'
          'const char* pickupNotification() const override { return kC; }', []),
         (BOTH.replace("center->addObserver(this, kB, g);", ""),
-         ["BattleNotifications.h: B_done is posted but never observed"]),
-        (BOTH.replace("post(kC);", ""), ["BattleNotifications.h: C_end is never posted"]),
+         ["Notifications.h: B_done is posted but never observed"]),
+        (BOTH.replace("post(kC);", ""), ["Notifications.h: C_end is never posted"]),
         (BOTH.replace("post(kC);", 'post("C_end");'),
          ["S.cpp: spells out notification C_end (kC is its name)",
-          "BattleNotifications.h: C_end is never posted"]),
+          "Notifications.h: C_end is never posted"]),
         (BOTH + 'void S::more() { center->addObserver(this, "D_new", f); post("D_new"); }',
          ["S.cpp: notification D_new is not in", "S.cpp: notification D_new is not in"]),
         (BOTH + "const char* later = kA;",
@@ -449,9 +449,9 @@ class Vocabulary(unittest.TestCase):
                 self.assertIn(old, text)
                 write(path, text.replace(old, new))
             self.assertEqual(sorted(rules_vocabulary.check(read_units(temp))), sorted([
-                "Classes/battle/BattleNotifications.h: GameLayer_updateJinDuBlood is posted but "
+                "Classes/vocabulary/Notifications.h: GameLayer_updateJinDuBlood is posted but "
                 "never observed",
-                "Classes/battle/BattleNotifications.h: PlayerLiaoji_PlusAttack_second is never "
+                "Classes/vocabulary/Notifications.h: PlayerLiaoji_PlusAttack_second is never "
                 "posted",
                 "Classes/battle/Player.cpp: spells out notification PlayerLiaoji_PlusAttack_second "
                 "(kPlayerLiaojiPlusAttackSecond is its name)"]))

@@ -17,7 +17,7 @@ import unittest
 sys.dont_write_bytecode = True  # no caches in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import check_assets  # noqa: E402
+import level_rules  # noqa: E402
 
 ASSETS = BUILDER = CURVE = None
 
@@ -47,7 +47,7 @@ def boss_health(doc):
 
 class BuiltFolder(unittest.TestCase):
     def test_every_table_and_level_passes_the_check(self):
-        self.assertEqual(check_assets.check_folder(ASSETS), [])
+        self.assertEqual(level_rules.check_folder(ASSETS), [])
 
     def test_counts(self):
         levels = [n for n in os.listdir(ASSETS) if re.fullmatch(r"(zhixian)?wav\d\d\.json", n)]
@@ -84,7 +84,7 @@ class BuiltFolder(unittest.TestCase):
         self.assertGreater(drops(last), drops(first))
 
     def test_every_level_mixes_models_and_colours_and_ends_with_a_boss(self):
-        for name in check_assets.level_names():
+        for name in level_rules.level_names():
             doc = load(ASSETS, name)
             kinds = [layer["name"] for layer in doc["layers"]]
             self.assertEqual(kinds[-1], "2", name)
@@ -166,7 +166,7 @@ class BrokenCopy(unittest.TestCase):
 
     def setUp(self):
         self.folder = tempfile.mkdtemp()
-        for name in check_assets.TABLES + check_assets.level_names():
+        for name in level_rules.TABLES + level_rules.level_names():
             shutil.copy(os.path.join(ASSETS, name), self.folder)
 
     def tearDown(self):
@@ -181,7 +181,7 @@ class BrokenCopy(unittest.TestCase):
                 change(broken)
                 with open(path, "w") as f:
                     json.dump(broken, f)
-                faults = check_assets.check_folder(self.folder)
+                faults = level_rules.check_folder(self.folder)
                 self.assertTrue(any(f.startswith(name) and words in f for f in faults), faults)
                 with open(path, "w") as f:
                     json.dump(original, f)
@@ -190,10 +190,10 @@ class BrokenCopy(unittest.TestCase):
         os.remove(os.path.join(self.folder, "wav33.json"))
         with open(os.path.join(self.folder, "hero_add_c.json"), "w") as f:
             f.write("{")
-        faults = check_assets.check_folder(self.folder)
+        faults = level_rules.check_folder(self.folder)
         self.assertIn("wav33.json: missing", faults)
         self.assertTrue(any(f.startswith("hero_add_c.json: does not parse") for f in faults))
-        self.assertEqual(subprocess.run([sys.executable, check_assets.__file__, self.folder],
+        self.assertEqual(subprocess.run([sys.executable, level_rules.__file__, self.folder],
                                         capture_output=True).returncode, 1)
 
 
@@ -278,7 +278,7 @@ class Opening(unittest.TestCase):
 
     def test_built_openings_start_within_the_first_seconds(self):
         # Clear, not empty: every level's first formation comes in by the end of the opening.
-        for name in check_assets.level_names():
+        for name in level_rules.level_names():
             first = min(o["y"] for o in load(ASSETS, name)["layers"][0]["objects"])
             self.assertLess((first + 1) / opening.FPS, opening.CLEAR_UNTIL, name)
 

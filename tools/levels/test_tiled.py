@@ -17,7 +17,7 @@ from concurrent.futures import ThreadPoolExecutor
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import check_assets  # noqa: E402
+import level_rules  # noqa: E402
 
 ASSETS = TILED = FIXTURE = None
 
@@ -29,7 +29,7 @@ def load(path):
 
 def content(doc):
     """What our loader and the check read of a map, with properties in the old form."""
-    check_assets.normalise(doc)
+    level_rules.normalise(doc)
     keep = ("id", "x", "y", "point", "polyline", "properties")
     return [(layer["name"], layer.get("properties"),
              [{k: o[k] for k in keep if k in o} for o in layer.get("objects", [])])
@@ -45,7 +45,7 @@ def tiled_save(source, target, home):
 
 class SavedByTiled(unittest.TestCase):
     def test_every_table_and_level_survives_a_save_in_tiled(self):
-        names = check_assets.TABLES + check_assets.level_names()
+        names = level_rules.TABLES + level_rules.level_names()
         with tempfile.TemporaryDirectory() as saved, tempfile.TemporaryDirectory() as home:
             os.chmod(home, 0o700)  # Qt refuses a runtime folder others can read
             with ThreadPoolExecutor(8) as pool:
@@ -57,7 +57,7 @@ class SavedByTiled(unittest.TestCase):
             # Tiled writes the array form of properties; the check must take it as it is.
             self.assertIsInstance(load(os.path.join(saved, "wav01.json"))["layers"][0]
                                   ["objects"][0]["properties"], list)
-            self.assertEqual(check_assets.check_folder(saved), [])
+            self.assertEqual(level_rules.check_folder(saved), [])
             for name in names:
                 with self.subTest(name=name):
                     self.assertEqual(content(load(os.path.join(saved, name))),
@@ -65,7 +65,7 @@ class SavedByTiled(unittest.TestCase):
 
     def test_typed_values_of_a_tiled_save_read_as_text(self):
         doc = load(FIXTURE)
-        self.assertEqual(check_assets.check_tiled("fixture", doc), [])
+        self.assertEqual(level_rules.check_tiled("fixture", doc), [])
         layers = content(doc)
         boss = layers[2][2][0]["properties"]
         self.assertEqual((boss["Health"], boss["distance"], boss["enemyID"]), ("2000", "1.5", "53"))
@@ -75,7 +75,7 @@ class SavedByTiled(unittest.TestCase):
     def test_a_property_array_without_names_is_refused(self):
         doc = load(FIXTURE)
         doc["layers"][0]["objects"][0]["properties"] = [{"value": "1"}]
-        faults = check_assets.check_tiled("fixture.json", doc)
+        faults = level_rules.check_tiled("fixture.json", doc)
         self.assertTrue(any(f.startswith("fixture.json") and "Tiled array" in f for f in faults),
                         faults)
 

@@ -2,7 +2,7 @@
 """Rules over the built asset folder: the tables and the levels for now; later steps add the
 other kinds of assets. Every fault is reported as "FILE: rule" so a broken file names itself.
 
-usage: check_assets.py ASSETS_DIR   (exit status 1 and one line per fault when any is found)
+usage: level_rules.py ASSETS_DIR   (exit status 1 and one line per fault when any is found)
 """
 
 import json

@@ -1,0 +1,50 @@
+// What the level manager reaches of the battle through BattleLink: the live lists and the far
+// background strips.
+#include "battle/AirCraft.h"
+#include "battle/GameControllers.h"
+#include "battle/GameLayer.h"
+#include "items/Items_BaoDan.h"
+#include "scene/Sprite.h"
+#include "storage/LevelManager.h"
+
+namespace {
+
+// Pauses or resumes every object of a live list, last to first: a pause hook that drops an
+// object from its list then cannot make the walk skip one.
+template <class T> void pauseAll(const engine::RefVector<T>& list, bool pause) {
+    for (std::size_t i = list.size(); i-- > 0;) {
+        if (i >= list.size()) {
+            continue;
+        }
+        T* object = list[i];
+        if (object == nullptr) {
+            continue;
+        }
+        if (pause) {
+            object->pause();
+        } else {
+            object->resume();
+        }
+    }
+}
+
+} // namespace
+
+GameLayer* GameLayer::running() {
+    return dynamic_cast<GameLayer*>(LevelManager::sharedLevelManager()->getGamelayer());
+}
+
+void GameLayer::pauseLiveObjects(bool pause) {
+    pauseAll(EnemyController::enemies, pause);
+    pauseAll(EnemyController::bosses, pause);
+    pauseAll(EnemyController::_items_BaoDan, pause);
+}
+
+void GameLayer::shiftBackStrips(float dy) {
+    for (int i = 0; i < 2; ++i) {
+        engine::Sprite* strip = getBackStrip(i);
+        if (strip != nullptr) {
+            strip->setPositionY(strip->getPositionY() + dy);
+        }
+    }
+}
