@@ -3,11 +3,11 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "base/RefPtr.h"
-#include "vocabulary/Notifications.h"
 #include "battle/BattleZOrder.h"
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"
 #include "battle/Enemyies.h"
+#include "battle/LiveList.h"
 #include "battle/Missile.h"
 #include "battle/Player.h"
 #include "battle/PlayerBullet.h"
@@ -24,6 +24,7 @@
 #include "items/Items_YaoXiang.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
+#include "vocabulary/Notifications.h"
 
 engine::RefVector<Bullet> BulletController::playerBullets;
 engine::RefVector<Bullet> BulletController::enemyBullets;
@@ -132,15 +133,16 @@ void dropForCode(int itemType, Player* owner, const engine::Vec2& position) {
 /// Collects the latest-pooled item of `pool` within reach of the hero, at most one.
 template <class Item> void collectOne(engine::RefVector<Item>& pool, Player* player) {
     float reach = Items_Base::getRadius() + player->getRadius();
-    for (int i = static_cast<int>(pool.size()) - 1; i >= 0; --i) {
-        engine::RefPtr<Item> item(pool[static_cast<std::size_t>(i)]);
-        if (distance(item.get(), player) <= reach) {
-            item->destoryBaoDan();
-            pool.eraseObject(item.get());
-            post(item->pickupNotification());
-            return;
+    forEachBackwards(pool, [&](Item* found, std::size_t) {
+        engine::RefPtr<Item> item(found);
+        if (distance(item.get(), player) > reach) {
+            return true;
         }
-    }
+        item->destoryBaoDan();
+        pool.eraseObject(item.get());
+        post(item->pickupNotification());
+        return false;
+    });
 }
 
 template <class Item> void collectAll(engine::RefVector<Item>& pool) {
@@ -168,19 +170,16 @@ bool heroDown(const Player* player) {
 // Step 1: enemies that flew off the bottom or were brought to 0 last frame.
 void removeGoneEnemies(Player* player) {
     LevelManager* level = LevelManager::sharedLevelManager();
-    auto& enemies = EnemyController::enemies;
-    for (int i = static_cast<int>(enemies.size()) - 1; i >= 0; --i) {
-        if (i >= static_cast<int>(enemies.size())) {
-            continue; // a notification handler emptied the list under us
-        }
-        engine::RefPtr<AirCraft> enemy(enemies[static_cast<std::size_t>(i)]);
+    // A notification handler posted below may empty the list under the walk.
+    forEachBackwards(EnemyController::enemies, [&](AirCraft* plane, std::size_t i) {
+        engine::RefPtr<AirCraft> enemy(plane);
         bool counted = modelIdOf(enemy.get()) != kMissileEnemy;
         if (enemy->getPositionY() <= kOffBottom) {
             if (counted) {
                 level->passedCount += 1;
                 post(kGameLayerUpdateJinDuBlood);
             }
-            EnemyController::erase(i);
+            EnemyController::erase(static_cast<int>(i));
         } else if (enemy->getHp() <= 0) {
             explodeAt(enemy->getPosition());
             dropForCode(itemTypeOf(enemy.get()), player, enemy->getPosition());
@@ -188,42 +187,38 @@ void removeGoneEnemies(Player* player) {
                 level->killedCount += 1;
                 post(kGameLayerUpdateJinDuBlood);
             }
-            EnemyController::erase(i);
+            EnemyController::erase(static_cast<int>(i));
             sound()->effect_baozha01();
         }
-    }
+    });
 }
 
 // Steps 2 and 3: bullets fly; those outside the play field go without a flash.
 void moveBullets(const engine::RefVector<Bullet>& snapshot, float dt, void (*erase)(Bullet*)) {
     engine::Rect field = GameController::playField();
-    for (int i = static_cast<int>(snapshot.size()) - 1; i >= 0; --i) {
-        Bullet* bullet = snapshot[static_cast<std::size_t>(i)];
+    forEachBackwards(snapshot, [&](Bullet* bullet, std::size_t) {
         if (field.containsPoint(bullet->getPosition())) {
             bullet->setPosition(bullet->getPosition() + bullet->getVector() * dt);
         } else {
             erase(bullet);
         }
-    }
+    });
 }
 
 // Step 4: at most one hero bullet per boss per frame.
 void hitBosses(const engine::RefVector<Bullet>& heroBullets, Player* player) {
     auto& bosses = EnemyController::bosses;
-    for (int b = static_cast<int>(bosses.size()) - 1; b >= 0; --b) {
-        if (b >= static_cast<int>(bosses.size())) {
-            continue;
-        }
-        engine::RefPtr<AirCraft> boss(bosses[static_cast<std::size_t>(b)]);
+    forEachBackwards(bosses, [&](AirCraft* plane, std::size_t) {
+        engine::RefPtr<AirCraft> boss(plane);
         Bullet* hit = nullptr;
-        for (int i = static_cast<int>(heroBullets.size()) - 1; i >= 0 && !hit; --i) {
-            Bullet* bullet = heroBullets[static_cast<std::size_t>(i)];
+        forEachBackwards(heroBullets, [&](Bullet* bullet, std::size_t) {
             if (distance(bullet, boss.get()) <= bullet->getRadius() + boss->getRadius()) {
                 hit = bullet;
             }
-        }
+            return hit == nullptr;
+        });
         if (!hit) {
-            continue;
+            return;
         }
         boss->setHp(boss->getHp() - hit->getDamage());
         post(kGameLayerUpdateBossoBlood);
@@ -231,7 +226,7 @@ void hitBosses(const engine::RefVector<Bullet>& heroBullets, Player* player) {
             sound()->effect_bullet_hit();
             hit->destroyEffect();
             BulletController::playerErase(hit);
-            continue;
+            return;
         }
         engine::Vec2 at = boss->getPosition();
         for (int k = 0; k < kBossDebrisCount; ++k) {
@@ -250,7 +245,7 @@ void hitBosses(const engine::RefVector<Bullet>& heroBullets, Player* player) {
             boss->die();
         }
         dropItem(EnemyController::_items_CaiLiao, player, at);
-    }
+    });
 }
 
 // Step 5: a boss body destroys an unshielded hero.
@@ -258,62 +253,53 @@ void bossBodies(Player* player) {
     if (heroDown(player) || player->isProtected() || player->isDashing()) {
         return;
     }
-    auto& bosses = EnemyController::bosses;
-    for (int b = static_cast<int>(bosses.size()) - 1; b >= 0 && !heroDown(player); --b) {
-        AirCraft* boss = bosses[static_cast<std::size_t>(b)];
+    forEachBackwards(EnemyController::bosses, [&](AirCraft* boss, std::size_t) {
         if (distance(boss, player) <= boss->getRadius() + player->getRadius()) {
             sound()->effect_hero_pengzhuang();
             player->boom();
         }
-    }
+        return !heroDown(player);
+    });
 }
 
 // Step 6: every overlapping hero bullet hits every enemy it overlaps.
 void hitEnemies(const engine::RefVector<Bullet>& heroBullets) {
-    auto& enemies = EnemyController::enemies;
-    for (int e = static_cast<int>(enemies.size()) - 1; e >= 0; --e) {
-        if (e >= static_cast<int>(enemies.size())) {
-            continue;
-        }
-        AirCraft* enemy = enemies[static_cast<std::size_t>(e)];
-        for (int i = static_cast<int>(heroBullets.size()) - 1; i >= 0; --i) {
-            Bullet* bullet = heroBullets[static_cast<std::size_t>(i)];
+    forEachBackwards(EnemyController::enemies, [&](AirCraft* enemy, std::size_t) {
+        forEachBackwards(heroBullets, [&](Bullet* bullet, std::size_t) {
             if (distance(bullet, enemy) <= bullet->getRadius() + enemy->getRadius()) {
                 enemy->setHp(enemy->getHp() - bullet->getDamage());
                 sound()->effect_bullet_hit();
                 bullet->destroyEffect();
                 BulletController::playerErase(bullet);
             }
-        }
-    }
+        });
+    });
 }
 
 // Step 7: rams of the shield or dash, and bodies that hit an unshielded hero.
 void enemiesNearHero(Player* player) {
-    auto& enemies = EnemyController::enemies;
-    for (int e = static_cast<int>(enemies.size()) - 1; e >= 0 && !heroDown(player); --e) {
-        if (e >= static_cast<int>(enemies.size())) {
-            continue;
-        }
-        AirCraft* enemy = enemies[static_cast<std::size_t>(e)];
+    if (heroDown(player)) {
+        return;
+    }
+    forEachBackwards(EnemyController::enemies, [&](AirCraft* enemy, std::size_t) {
         float d = distance(enemy, player);
         float r = enemy->getRadius() + player->getRadius();
         bool shielded = player->isProtected() || player->isDashing();
         if (d <= r + kShieldMargin && shielded) {
             enemy->hurt(enemy->getHp());
-            return; // one ram per frame
+            return false; // one ram per frame
         }
         if (d <= r && !shielded) {
             sound()->effect_hero_pengzhuang();
             player->boom();
         }
-    }
+        return !heroDown(player);
+    });
 }
 
 // Step 8: enemy bullets on the hero: absorbed, dodged or taken.
 void enemyBulletsOnHero(const engine::RefVector<Bullet>& enemyBullets, Player* player) {
-    for (int i = static_cast<int>(enemyBullets.size()) - 1; i >= 0; --i) {
-        Bullet* bullet = enemyBullets[static_cast<std::size_t>(i)];
+    forEachBackwards(enemyBullets, [&](Bullet* bullet, std::size_t) {
         float d = distance(bullet, player);
         float r = bullet->getRadius() + player->getRadius();
         bool shielded = player->isProtected() || player->isDashing();
@@ -323,17 +309,17 @@ void enemyBulletsOnHero(const engine::RefVector<Bullet>& enemyBullets, Player* p
             BulletController::enemyErase(bullet);
         }
         if (d > r) {
-            continue;
+            return true;
         }
         if (heroDown(player) || shielded) {
-            return;
+            return false;
         }
         int k = 1 + static_cast<int>(engine::random::next31() % 100);
         if (k <= player->getDodgeRate()) {
             sound()->effect_hero_miss();
             bullet->missEffect();
             BulletController::enemyErase(bullet);
-            return;
+            return false;
         }
         player->hurt(bullet->getDamage() * (1 - player->getDamageReduction() / 100));
         post(kPlayerMinusAttack);
@@ -343,11 +329,12 @@ void enemyBulletsOnHero(const engine::RefVector<Bullet>& enemyBullets, Player* p
             bullet->destroyEffect();
             BulletController::enemyErase(bullet);
             player->boom();
-            return;
+            return false;
         }
         bullet->destroyEffect();
         BulletController::enemyErase(bullet);
-    }
+        return true;
+    });
 }
 
 // Step 9: at most one pick-up of each kind per frame, in this order.
@@ -368,11 +355,10 @@ void bomb(const engine::RefVector<Bullet>& enemyBullets) {
     for (AirCraft* enemy : live) {
         enemy->die();
     }
-    for (int i = static_cast<int>(enemyBullets.size()) - 1; i >= 0; --i) {
-        Bullet* bullet = enemyBullets[static_cast<std::size_t>(i)];
+    forEachBackwards(enemyBullets, [](Bullet* bullet, std::size_t) {
         bullet->destroyEffect();
         BulletController::enemyErase(bullet);
-    }
+    });
 }
 
 // Step 11: while dashing, the field falls behind the hero.

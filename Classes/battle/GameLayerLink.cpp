@@ -3,6 +3,7 @@
 #include "battle/AirCraft.h"
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
+#include "battle/LiveList.h"
 #include "items/Items_BaoDan.h"
 #include "scene/Sprite.h"
 #include "storage/LevelManager.h"
@@ -12,20 +13,16 @@ namespace {
 // Pauses or resumes every object of a live list, last to first: a pause hook that drops an
 // object from its list then cannot make the walk skip one.
 template <class T> void pauseAll(const engine::RefVector<T>& list, bool pause) {
-    for (std::size_t i = list.size(); i-- > 0;) {
-        if (i >= list.size()) {
-            continue;
-        }
-        T* object = list[i];
+    forEachBackwards(list, [pause](T* object, std::size_t) {
         if (object == nullptr) {
-            continue;
+            return;
         }
         if (pause) {
             object->pause();
         } else {
             object->resume();
         }
-    }
+    });
 }
 
 } // namespace
