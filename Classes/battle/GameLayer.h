@@ -209,6 +209,12 @@ private:
     /// Spawns the ordinary enemy of `placement`; false (logged) when it cannot be made.
     bool spawnOrdinary(const info_objectsNode& placement);
     bool spawnBoss(const info_objectsNode& placement);
+    /// A wave's tick: the first pending placement once due, else the next wave once the
+    /// wave's enemies (or bosses) are gone.
+    void playWave(bool bossWave);
+    /// A placement that has come due: the missile, an ordinary enemy or, in a boss wave from
+    /// id 50, a boss; skipped (logged) when it cannot be built.
+    void spawnPlacement(const info_objectsNode& placement, bool bossWave);
     /// A placement that cannot be built still counts as passed, so the bar and the wave end.
     void skipPlacement(const info_objectsNode& placement, const char* why);
     /// The hero's fly-in: from `from`, wait 0.75 s, 1.7 s up to (0, -100) with a spin, then

@@ -1,8 +1,8 @@
 // The level timeline of the battle layer: waves, placements, missiles and the boss warning.
-#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/BattleZOrder.h"
 #include "battle/GameLayer.h"
+#include "vocabulary/Notifications.h"
 
 #include "battle/AIActionManager.h"
 #include "battle/AIBulletManager.h"
@@ -26,6 +26,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <optional>
 #include <string>
 
 using namespace engine;
@@ -56,6 +58,20 @@ int integer(const std::string& text) {
 /// Placement x (0 … 128 across the screen) in battle-layer points.
 float columnX(const info_objectsNode& placement) {
     return static_cast<float>(decimal(placement.x) * 8.4375 - 540);
+}
+
+/// The first pending placement, taken off `pending`, once `scrolled` (the distance flown in
+/// the wave) passes its y; the dash brings placements in twice as soon.
+std::optional<info_objectsNode> takeDue(const info_objectsNode& placement,
+                                        std::deque<info_objectsNode>& pending, int scrolled) {
+    float factor = LevelManager::sharedLevelManager()->dashActive ? 2.5f : 5.0f;
+    if (!(static_cast<float>(integer(placement.y)) * factor < static_cast<float>(scrolled))) {
+        return std::nullopt;
+    }
+    // Copied: the reference may point into the pending list, which is popped here.
+    info_objectsNode due = placement;
+    pending.pop_front();
+    return due;
 }
 
 /// The placement in words for a log line.
@@ -123,22 +139,10 @@ void GameLayer::LeveLogic(float) {
         break;
     }
     case battle_phase::kEnemyWave:
-        if (_pendingPlacements.empty()) {
-            if (EnemyController::enemies.empty()) {
-                lm->battlePhase = battle_phase::kNextWave;
-            }
-        } else {
-            addEnemy(_pendingPlacements.front());
-        }
+        playWave(false);
         break;
     case battle_phase::kBossWave:
-        if (_pendingPlacements.empty()) {
-            if (EnemyController::bosses.empty()) {
-                lm->battlePhase = battle_phase::kNextWave;
-            }
-        } else {
-            addBoss(_pendingPlacements.front());
-        }
+        playWave(true);
         break;
     case battle_phase::kBossWarningDue:
         lm->battlePhase = battle_phase::kIdle;
@@ -179,44 +183,43 @@ void GameLayer::waveNodePlay(const std::vector<info_LayersNode>& waves, int inde
     _pendingPlacements.assign(wave.objects.begin(), wave.objects.end());
 }
 
-void GameLayer::addEnemy(const info_objectsNode& placement) {
-    LevelManager* lm = LevelManager::sharedLevelManager();
-    float factor = lm->dashActive ? 2.5f : 5.0f;
-    if (!(static_cast<float>(integer(placement.y)) * factor <
-          static_cast<float>(_distance - _waveBaseDistance))) {
-        return;
+void GameLayer::playWave(bool bossWave) {
+    const RefVector<AirCraft>& live = bossWave ? EnemyController::bosses : EnemyController::enemies;
+    if (!_pendingPlacements.empty()) {
+        if (bossWave) {
+            addBoss(_pendingPlacements.front());
+        } else {
+            addEnemy(_pendingPlacements.front());
+        }
+    } else if (live.empty()) {
+        LevelManager::sharedLevelManager()->battlePhase = battle_phase::kNextWave;
     }
-    // Copied: the reference points into the pending list, which is popped below.
-    info_objectsNode spawned = placement;
-    _pendingPlacements.pop_front();
-    if (integer(spawned.enemyID) == kMissileId) {
-        addDaodan(spawned);
-    } else if (!spawnOrdinary(spawned)) {
-        skipPlacement(spawned, "cannot be built");
+}
+
+void GameLayer::addEnemy(const info_objectsNode& placement) {
+    if (auto due = takeDue(placement, _pendingPlacements, _distance - _waveBaseDistance)) {
+        spawnPlacement(*due, false);
     }
 }
 
 void GameLayer::addBoss(const info_objectsNode& placement) {
-    LevelManager* lm = LevelManager::sharedLevelManager();
-    float factor = lm->dashActive ? 2.5f : 5.0f;
-    if (!(static_cast<float>(integer(placement.y)) * factor <
-          static_cast<float>(_distance - _waveBaseDistance))) {
-        return;
+    if (auto due = takeDue(placement, _pendingPlacements, _distance - _waveBaseDistance)) {
+        spawnPlacement(*due, true);
     }
-    info_objectsNode spawned = placement;
-    _pendingPlacements.pop_front();
-    int id = integer(spawned.enemyID);
-    bool made = false;
+}
+
+void GameLayer::spawnPlacement(const info_objectsNode& placement, bool bossWave) {
+    int id = integer(placement.enemyID);
+    bool made = true;
     if (id == kMissileId) {
-        addDaodan(spawned);
-        made = true;
-    } else if (id < kFirstBossId) {
-        made = spawnOrdinary(spawned);
+        addDaodan(placement);
+    } else if (!bossWave || id < kFirstBossId) {
+        made = spawnOrdinary(placement);
     } else {
-        made = spawnBoss(spawned);
+        made = spawnBoss(placement);
     }
     if (!made) {
-        skipPlacement(spawned, "cannot be built");
+        skipPlacement(placement, "cannot be built");
     }
 }
 
