@@ -1,8 +1,8 @@
 #include "battle/Player.h"
 
-#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/Enemyies.h"
+#include "vocabulary/Notifications.h"
 
 #include "actions/ActionEase.h"
 #include "actions/CallFunc.h"
@@ -43,13 +43,6 @@ constexpr float kMaxRoll = 75;
 constexpr float kFieldHalfWidth = 540;
 constexpr float kFieldHalfHeight = 1108.5f;
 constexpr int kMaxFireLevel = 4;
-
-// One bullet of a volley: offset from the hero, movement in points per second, bullet kind.
-struct VolleyShot {
-    Vec2 offset;
-    Vec2 vector;
-    int kind;
-};
 
 const std::vector<VolleyShot>& volleyOf(int fireLevel) {
     static const std::vector<VolleyShot> volleys[kMaxFireLevel + 1] = {
@@ -139,7 +132,9 @@ Player* Player::registered() {
     return dynamic_cast<Player*>(LevelManager::sharedLevelManager()->getPlayer());
 }
 
-Player::Player(int heroId, int colorType) : _heroId(heroId), _colorType(colorType) {
+Player::Player(int heroId, int colorType)
+    : _heroId(heroId), _colorType(colorType),
+      _fireTimer(*this, kShootKey, [this](float dt) { shoot(dt); }) {
     // The hero planes are the enemy models 11 … 19 with the hero colours; no entry: init
     // refuses.
     if (heroId >= 1 && heroId <= 9) {
@@ -301,11 +296,11 @@ float Player::getFireInterval() const {
 }
 
 void Player::start() {
-    schedule([this](float dt) { shoot(dt); }, getFireInterval(), REPEAT_FOREVER, 0, kShootKey);
+    _fireTimer.start(getFireInterval());
 }
 
 void Player::stop() {
-    unschedule(kShootKey);
+    _fireTimer.stop();
 }
 
 void Player::restartFireTimer() {
@@ -314,17 +309,12 @@ void Player::restartFireTimer() {
 }
 
 void Player::shoot(float) {
-    if (!_canControl || battlePaused()) {
-        return;
-    }
     if (_fireLevel < 0 || _fireLevel > kMaxFireLevel) {
         return;
     }
-    const Vec2 origin = getPosition();
-    for (const VolleyShot& shot : volleyOf(_fireLevel)) {
-        BulletController::spawnBullet(kHeroBullet, origin + shot.offset, shot.vector, shot.kind);
+    if (fireVolley(_canControl, volleyOf(_fireLevel), getPosition())) {
+        SoundManager::sharedSoundManager()->effect_hero_bullet_01();
     }
-    SoundManager::sharedSoundManager()->effect_hero_bullet_01();
 }
 
 void Player::update(float dt) {

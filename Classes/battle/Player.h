@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/AirCraft.h"
+#include "battle/FireTimer.h"
 
 #include <string>
 
@@ -127,4 +128,5 @@ protected:
     ZhanShengLayer* _zhanShengBody = nullptr; // hero 5: a child
     std::string _modelFile;
     std::string _textureFile;
+    FireTimer _fireTimer; // shoot
 };

@@ -1,9 +1,9 @@
 #include "battle/PlayerLiaoji.h"
 
-#include "vocabulary/Notifications.h"
 #include "battle/Enemyies.h"
 #include "battle/GameControllers.h"
 #include "battle/Player.h"
+#include "vocabulary/Notifications.h"
 
 #include "base/Log.h"
 #include "core/EventDispatcher.h"
@@ -35,14 +35,6 @@ constexpr int kFlameZ = 10;
 constexpr int kModelZ = 11;
 constexpr int kMaxFireLevel = 4;
 constexpr int kStartFireLevel = 3;
-
-// One bullet of a volley: offset from the wingman, movement in points per second, and what is
-// added to the kind's bullet base.
-struct VolleyShot {
-    Vec2 offset;
-    Vec2 vector;
-    int typeStep;
-};
 
 // Level 4 is the level-3 spread widened to four bullets at three times the speed.
 const std::vector<VolleyShot>* volleyOf(int fireLevel) {
@@ -77,7 +69,9 @@ PlayerLiaoji* PlayerLiaoji::create(int wingmanKind, int colorType) {
 }
 
 PlayerLiaoji::PlayerLiaoji(int wingmanKind, int colorType)
-    : _wingmanKind(wingmanKind), _colorType(colorType) {
+    : _wingmanKind(wingmanKind), _colorType(colorType),
+      _fireTimer(*this, kShootKey, [this](float dt) { shoot(dt); }),
+      _missileTimer(*this, kMissileKey, [this](float dt) { shootMissile(dt); }) {
     initRes();
 }
 
@@ -181,13 +175,13 @@ void PlayerLiaoji::start() {
     } else {
         return;
     }
-    schedule([this](float dt) { shoot(dt); }, interval, REPEAT_FOREVER, 0, kShootKey);
-    schedule([this](float dt) { shootMissile(dt); }, 0.5f, REPEAT_FOREVER, 0, kMissileKey);
+    _fireTimer.start(interval);
+    _missileTimer.start(0.5f);
 }
 
 void PlayerLiaoji::stop() {
-    unschedule(kShootKey);
-    unschedule(kMissileKey);
+    _fireTimer.stop();
+    _missileTimer.stop();
 }
 
 void PlayerLiaoji::restartFireTimer() {
@@ -196,18 +190,8 @@ void PlayerLiaoji::restartFireTimer() {
 }
 
 void PlayerLiaoji::shoot(float) {
-    if (!_canControl || battlePaused()) {
-        return;
-    }
-    const std::vector<VolleyShot>* volley = volleyOf(_fireLevel);
-    if (!volley) {
-        return;
-    }
-    const Vec2 origin = getPosition();
-    const int base = bulletBaseOf(_wingmanKind);
-    for (const VolleyShot& shot : *volley) {
-        BulletController::spawnBullet(kHeroBullet, origin + shot.offset, shot.vector,
-                                      base + shot.typeStep);
+    if (const std::vector<VolleyShot>* volley = volleyOf(_fireLevel)) {
+        fireVolley(_canControl, *volley, getPosition(), bulletBaseOf(_wingmanKind));
     }
 }
 

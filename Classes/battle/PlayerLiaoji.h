@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/AirCraft.h"
+#include "battle/FireTimer.h"
 
 #include <string>
 
@@ -92,4 +93,6 @@ protected:
     engine::ParticleSystem* _emissionPart = nullptr; // not retained; never set
     std::string _modelFile;
     std::string _textureFile;
+    FireTimer _fireTimer;    // shoot
+    FireTimer _missileTimer; // shootMissile
 };
