@@ -1,17 +1,12 @@
 #pragma once
 
-#include "scene/Layer.h"
+#include "battle/TransformingBody.h"
 
 #include <string>
 
-namespace engine {
-class Sprite3D;
-class Animation3D;
-} // namespace engine
-
 /// The animated body that replaces enemy model 2: the model with its own animation clip and a
 /// highlight sweeping across it. Created by Enemyies and Bosses.
-class DiJi02Layer : public engine::Layer {
+class DiJi02Layer : public TransformingBody {
 public:
     /// Null (logged) when the model cannot be loaded; a missing texture or light picture is
     /// logged and the body drawn without it.
@@ -26,9 +21,7 @@ public:
     void update(float dt) override;
 
     /// The model drawn by the body (a child, never null after init).
-    engine::Sprite3D* getSprite() const { return _sprite; }
-    /// The model's clip; null when the file has none (the body then stays still).
-    engine::Animation3D* getAnimation() const { return _animation; }
+    engine::Sprite3D* getSprite() const { return _model; }
     float getWavePhase() const { return _wavePhase; }
     const std::string& getModelFile() const { return _modelFile; }
     const std::string& getTextureFile() const { return _textureFile; }
@@ -41,8 +34,5 @@ protected:
 
     std::string _modelFile;
     std::string _textureFile;
-    engine::Sprite3D* _sprite = nullptr;       // a child
-    engine::Animation3D* _animation = nullptr; // retained; null when the file has no clip
     float _wavePhase = 0;
-    engine::Vec2 _lightOffset; // each component wrapped into 0..1
 };

@@ -18,10 +18,8 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kLightFile = "caustics.png";
 constexpr float kOutlineWidth = 0.02f;
 const Color4F kLightColour(1, 1, 0.5f, 1);
-constexpr float kLightStep = 0.01f;
 constexpr int kOrangeType = 2;
 
 // Where the three steps sit in the model's clip, and how long each takes on screen.
@@ -31,10 +29,6 @@ constexpr float kAttackFrom = 3.3f, kAttackLength = 1.7f, kAttackSeconds = 0.5f;
 constexpr unsigned kAttackRounds = 10;
 constexpr float kFoldFrom = 5.0f, kFoldLength = 3.33f;
 constexpr float kShrinkSeconds = 3.0f;
-
-float wrapUnit(float value) {
-    return value > 1 ? value - 1 : value;
-}
 } // namespace
 
 ZhanShengLayer* ZhanShengLayer::create() {
@@ -62,28 +56,12 @@ bool ZhanShengLayer::init() {
         return false;
     }
     initRes();
-    _model = Sprite3D::create(kModelFile);
-    if (!_model) {
-        log("ZhanShengLayer: cannot load \"%s\"", kModelFile);
+    if (!loadModel("ZhanShengLayer", kModelFile)) {
         return false;
     }
-    _model->setScale(1.0f);
-    _model->setPosition(0, 0);
-    addChild(_model);
     GameEntity::UseOutlineEffect(_model, kOutlineWidth, Color3B::WHITE);
-    // Turned about its origin, where the model sits at its owner's centre; about the layer's
-    // default anchor (the middle of a window-sized box) the model would swing off screen.
-    setAnchorPoint(Vec2::ZERO);
-    setRotation3D(Vec3(90, 0, 180));
-
-    _animation = Animation3D::create(kModelFile); // logged when the file has no clip
-
     _skinFile = skinFor(LevelManager::sharedLevelManager()->gConfig_getColorType());
-    _model->setTexture(_skinFile);       // logs and keeps the file's pictures when missing
-    _model->setLightTexture(kLightFile); // logged when missing
-    _model->setLightColor(kLightColour);
-    _model->setLightOffset(_lightOffset);
-    scheduleUpdate();
+    lightModel(_skinFile, kLightColour);
     return true;
 }
 
@@ -191,11 +169,7 @@ void ZhanShengLayer::update(float /*dt*/) {
             _model->resume();
         }
     }
-    if (paused) {
-        return;
+    if (!paused) {
+        moveLight();
     }
-    // Per frame, like the rest of the battle's looks at 60 frames a second.
-    _lightOffset.x = wrapUnit(_lightOffset.x + kLightStep);
-    _lightOffset.y = wrapUnit(_lightOffset.y + kLightStep);
-    _model->setLightOffset(_lightOffset);
 }

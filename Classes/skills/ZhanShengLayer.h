@@ -1,16 +1,13 @@
 #pragma once
 
-#include "base/Math.h"
 #include "base/RefPtr.h"
-#include "scene/Layer.h"
+#include "battle/TransformingBody.h"
 
 #include <string>
 
 namespace engine {
 class Animate3D;
-class Animation3D;
 class FiniteTimeAction;
-class Sprite3D;
 } // namespace engine
 
 /// The transforming body of hero 5 and of boss model 15: the robot fighter "Planemodel/014.c3b"
@@ -21,7 +18,7 @@ class Sprite3D;
 /// The clip of the model: plane to robot over 0 … 3.3 s, the attack 3.3 … 5 s, the way back
 /// 5 … 8.33 s. Each step stops what the model was playing; while the battle is paused the
 /// model's actions are held.
-class ZhanShengLayer : public engine::Layer {
+class ZhanShengLayer : public TransformingBody {
 public:
     enum Stage { kPlane = 0, kToRobot = 1, kAttack = 2, kToPlane = 3 };
 
@@ -60,9 +57,6 @@ public:
     /// The model (a child, never null after init). Its owner may set its rotation and scale
     /// before the first step; the scale then is the plane size the steps grow from.
     engine::Sprite3D* getModel() const { return _model; }
-    /// The model's unnamed clip; null when the file has none (the steps then only scale, on
-    /// the same clock).
-    engine::Animation3D* getAnimation() const { return _animation.get(); }
     /// The clip segment of the step running now (null before the first step).
     engine::Animate3D* getCurrentSegment() const { return _segment.get(); }
     Stage getStage() const { return _stage; }
@@ -81,13 +75,10 @@ private:
     engine::FiniteTimeAction* segment(float from, float length, float seconds);
     void unfold(bool boss);
 
-    engine::Sprite3D* _model = nullptr; // a child
-    engine::RefPtr<engine::Animation3D> _animation;
     engine::RefPtr<engine::Animate3D> _segment;
     std::string _skins[6];
     std::string _skinFile;
     Stage _stage = kPlane;
     float _planeScale = 1; // the model's scale in plane form
     bool _heldForPause = false;
-    engine::Vec2 _lightOffset; // each component wrapped into 0..1
 };
