@@ -9,7 +9,6 @@
 #include "actions/Spawn.h"
 #include "base/Log.h"
 #include "base/Random.h"
-#include "vocabulary/Notifications.h"
 #include "battle/DiJi02Layer.h"
 #include "battle/Enemyies.h"
 #include "battle/GameControllers.h"
@@ -22,6 +21,7 @@
 #include "sound/SoundManager.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
+#include "vocabulary/Notifications.h"
 
 using namespace engine;
 
@@ -79,10 +79,7 @@ bool Bosses::init() {
     if (_modelId == kTransformingModel) {
         if (DiJi02Layer* body = DiJi02Layer::create(_modelFile, _textureFile)) {
             body->getSprite()->setScale(kModelScale);
-            body->setPosition(0, 0);
-            addChild(body);
-            removeChild(model);
-            _model = body;
+            wearBody(body);
             _transformBody = body;
             body->planeToRobot();
         } else {
@@ -109,10 +106,7 @@ void Bosses::attachZhanShengBody() {
     // The body is shown turned for the hero; the boss faces down the screen.
     body->getModel()->setRotation3D(Vec3(0, 180, 0));
     body->getModel()->setScale(kZhanShengScale);
-    body->setPosition(0, 0);
-    addChild(body);
-    removeChild(_model);
-    _model = body;
+    wearBody(body);
     _zhanShengBody = body;
     body->planeToRobot_boss();
 }

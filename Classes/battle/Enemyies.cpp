@@ -126,10 +126,7 @@ bool Enemyies::init() {
 
     if (_modelId == kTransformingModel) {
         if (DiJi02Layer* body = DiJi02Layer::create(_modelFile, _textureFile)) {
-            body->setPosition(0, 0);
-            addChild(body);
-            removeChild(model);
-            _model = body;
+            wearBody(body);
             _transformBody = body;
             body->planeToRobot();
         } else {

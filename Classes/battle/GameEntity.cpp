@@ -48,6 +48,13 @@ void GameEntity::UseOutlineEffect(Sprite3D* sprite, float width, const Color3B& 
     sprite->addEffect(outline, 1);
 }
 
+void GameEntity::wearBody(Node* body) {
+    body->setPosition(0, 0);
+    addChild(body);
+    removeChild(_model);
+    _model = body;
+}
+
 void GameEntity::addHitCircle(const engine::Color4F& colour) {
     if (!LevelManager::sharedLevelManager()->showHitCircles) {
         return;

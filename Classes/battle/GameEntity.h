@@ -46,6 +46,8 @@ protected:
     /// With the debug switch `showHitCircles` on, a dot of the collision radius in `colour` at
     /// the centre; nothing otherwise.
     void addHitCircle(const engine::Color4F& colour);
+    /// A transforming body takes the plain model's place, at the entity's centre.
+    void wearBody(engine::Node* body);
 
     engine::Node* _model = nullptr; // a child of the entity
     float _radius = 0;

@@ -2,6 +2,7 @@
 
 #include "battle/BattlePhase.h"
 #include "battle/Enemyies.h"
+#include "battle/Steering.h"
 #include "vocabulary/Notifications.h"
 
 #include "actions/ActionEase.h"
@@ -229,10 +230,7 @@ void Player::attachZhanShengBody() {
         log("Player: hero %d keeps its plain model", _heroId);
         return;
     }
-    body->setPosition(0, 0);
-    addChild(body);
-    removeChild(_model);
-    _model = body;
+    wearBody(body);
     _zhanShengBody = body;
 }
 
@@ -241,14 +239,7 @@ void Player::installTouchListener() {
         getEventDispatcher()->removeEventListener(_touchListener);
         _touchListener = nullptr;
     }
-    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* touch, Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    _touchListener = listener;
+    _touchListener = listenForSteering(this);
 }
 
 void Player::removeTouchListener() {

@@ -3,6 +3,7 @@
 #include "battle/Enemyies.h"
 #include "battle/GameControllers.h"
 #include "battle/Player.h"
+#include "battle/Steering.h"
 #include "vocabulary/Notifications.h"
 
 #include "base/Log.h"
@@ -126,14 +127,7 @@ bool PlayerLiaoji::init() {
     _fireLevel = kStartFireLevel;
     _fireRateLevel = kStartFireLevel;
 
-    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* touch, Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    _touchListener = listener;
+    _touchListener = listenForSteering(this);
 
     UseOutlineEffect(model, 0.02f, Color3B::BLACK);
     addHitCircle(Color4F(0.5f, 0, 0, 0.5f));
