@@ -9,7 +9,6 @@
 #include "actions/Spawn.h"
 #include "base/Log.h"
 #include "base/Random.h"
-#include "vocabulary/Notifications.h"
 #include "battle/DiJi02Layer.h"
 #include "battle/Enemyies.h"
 #include "battle/GameControllers.h"
@@ -22,6 +21,7 @@
 #include "sound/SoundManager.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
+#include "vocabulary/Notifications.h"
 
 using namespace engine;
 

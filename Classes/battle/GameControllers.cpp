@@ -3,7 +3,6 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "base/RefPtr.h"
-#include "vocabulary/Notifications.h"
 #include "battle/BattleZOrder.h"
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"
@@ -24,6 +23,7 @@
 #include "items/Items_YaoXiang.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
+#include "vocabulary/Notifications.h"
 
 engine::RefVector<Bullet> BulletController::playerBullets;
 engine::RefVector<Bullet> BulletController::enemyBullets;

@@ -1,8 +1,8 @@
 // The level timeline of the battle layer: waves, placements, missiles and the boss warning.
-#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/BattleZOrder.h"
 #include "battle/GameLayer.h"
+#include "vocabulary/Notifications.h"
 
 #include "battle/AIActionManager.h"
 #include "battle/AIBulletManager.h"

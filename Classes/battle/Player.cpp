@@ -1,8 +1,8 @@
 #include "battle/Player.h"
 
-#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/Enemyies.h"
+#include "vocabulary/Notifications.h"
 
 #include "actions/ActionEase.h"
 #include "actions/CallFunc.h"

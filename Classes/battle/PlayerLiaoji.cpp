@@ -1,9 +1,9 @@
 #include "battle/PlayerLiaoji.h"
 
-#include "vocabulary/Notifications.h"
 #include "battle/Enemyies.h"
 #include "battle/GameControllers.h"
 #include "battle/Player.h"
+#include "vocabulary/Notifications.h"
 
 #include "base/Log.h"
 #include "core/EventDispatcher.h"

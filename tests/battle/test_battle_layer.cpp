@@ -1,7 +1,6 @@
 // The battle layer in the headless game: the level timeline stepped in 1/60 s frames against
 // small level files of each test, the phases and their ends (victory, defeat), the background,
 // the pause, the revive and broken level data.
-#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/BattleWorld.h"
 #include "battle/Bosses.h"
@@ -16,6 +15,7 @@
 #include "storage/LevelManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "vocabulary/Notifications.h"
 
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"

@@ -4,7 +4,6 @@
 // writes nothing to the log unless debug lines are asked for.
 #include "BattleWorld.h"
 
-#include "vocabulary/Notifications.h"
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"
 #include "battle/Enemyies.h"
@@ -13,6 +12,7 @@
 #include "items/Items_Base.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
+#include "vocabulary/Notifications.h"
 
 #include "base/Log.h"
 #include "base/Ref.h"

@@ -3,13 +3,13 @@
 // and the desktop keys.
 #include "BattleWorld.h"
 
-#include "vocabulary/Notifications.h"
 #include "battle/GameLayer.h"
 #include "battle/Player.h"
 #include "skills/SkillButtonBase.h"
 #include "skills/ZhanShengLayer.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
+#include "vocabulary/Notifications.h"
 
 #include "core/Director.h"
 #include "core/KeyPress.h"

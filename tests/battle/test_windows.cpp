@@ -4,7 +4,6 @@
 #include "BattleWorld.h"
 
 #include "app/StringHelper.h"
-#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
@@ -14,6 +13,7 @@
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 #include "support/LogCapture.h"
+#include "vocabulary/Notifications.h"
 
 #include "core/Director.h"
 #include "core/NotificationCenter.h"
