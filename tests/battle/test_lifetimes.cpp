@@ -2,7 +2,7 @@
 // a missile, enemy and hero bullets, a boss warning and a boss that is shot down, the victory
 // banner. What it makes is gone with it, three battles in a row, and a battle without faults
 // writes nothing to the log unless debug lines are asked for.
-#include "BattleWorld.h"
+#include "support/game/BattleWorld.h"
 
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"

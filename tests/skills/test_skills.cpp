@@ -1,7 +1,7 @@
 // The skill buttons in a headless battle: the cool-down display and its pause, every item use
 // with its counts and stored stock, the refusals, the dash's closing bomb, the transformation
 // and the desktop keys.
-#include "BattleWorld.h"
+#include "support/game/BattleWorld.h"
 
 #include "battle/GameLayer.h"
 #include "battle/Player.h"

@@ -1,7 +1,7 @@
 // The pause and revive windows over a live headless battle: the pause holds everything until
 // "continue", the quit asks first and stores nothing, a revive costs 50 crystals or is refused,
 // giving up is a defeat, and taps that come too early or twice do not act twice.
-#include "BattleWorld.h"
+#include "support/game/BattleWorld.h"
 
 #include "app/StringHelper.h"
 #include "battle/BattlePhase.h"

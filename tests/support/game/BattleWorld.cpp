@@ -1,4 +1,4 @@
-#include "battle/BattleWorld.h"
+#include "support/game/BattleWorld.h"
 
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"

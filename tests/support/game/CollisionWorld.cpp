@@ -1,6 +1,6 @@
-#include "battle/CollisionWorld.h"
+#include "support/game/CollisionWorld.h"
 
-#include "StandIns.h"
+#include "support/game/StandIns.h"
 
 #include "armature/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"

@@ -6,11 +6,11 @@
 #include "effects/Effect_Protect.h"
 #include "effects/Effect_YingQing.h"
 
-#include "battle/BattleWorld.h"
-#include "battle/EntitiesWorld.h"
 #include "battle/GameLayer.h"
 #include "battle/Player.h"
 #include "storage/LevelManager.h"
+#include "support/game/BattleWorld.h"
+#include "support/game/EntitiesWorld.h"
 #include "vocabulary/Notifications.h"
 
 #include "support/LogCapture.h"
