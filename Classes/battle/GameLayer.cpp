@@ -1,6 +1,5 @@
 #include "battle/GameLayer.h"
 
-#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/BattleZOrder.h"
 #include "battle/Bosses.h"
@@ -13,6 +12,7 @@
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 #include "storage/StockKinds.h"
+#include "vocabulary/Notifications.h"
 
 #include "actions/ActionEase.h"
 #include "actions/CallFunc.h"

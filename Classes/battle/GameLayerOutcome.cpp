@@ -1,8 +1,8 @@
 // How a battle ends or goes on: victory, defeat, revive, pause, and the hooks the skill,
 // wingman and guide work fills in.
-#include "vocabulary/Notifications.h"
 #include "battle/BattleZOrder.h"
 #include "battle/GameLayer.h"
+#include "vocabulary/Notifications.h"
 
 #include "app/Navigation.h"
 #include "battle/AIActionManager.h"

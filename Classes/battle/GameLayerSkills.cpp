@@ -1,9 +1,9 @@
 // The skill buttons on the battle overlay and what their requests do: each spends one item
 // from the battle's counter and from the stored stock, starts its effect and has its button
 // cool down.
-#include "vocabulary/Notifications.h"
 #include "battle/BattleZOrder.h"
 #include "battle/GameLayer.h"
+#include "vocabulary/Notifications.h"
 
 #include "battle/Bosses.h"
 #include "battle/GameControllers.h"

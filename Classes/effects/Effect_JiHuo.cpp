@@ -1,7 +1,7 @@
 #include "effects/Effect_JiHuo.h"
 
-#include "vocabulary/Notifications.h"
 #include "sound/SoundManager.h"
+#include "vocabulary/Notifications.h"
 
 namespace {
 const TimedAura::Style& style() {

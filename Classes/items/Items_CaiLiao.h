@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vocabulary/Notifications.h"
 #include "items/Items_Base.h"
+#include "vocabulary/Notifications.h"
 
 /// The upgrade material pick-up.
 class Items_CaiLiao : public Items_Base {

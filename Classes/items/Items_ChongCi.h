@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vocabulary/Notifications.h"
 #include "items/Items_Base.h"
+#include "vocabulary/Notifications.h"
 
 /// The dash pick-up.
 class Items_ChongCi : public Items_Base {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vocabulary/Notifications.h"
 #include "items/Items_Base.h"
+#include "vocabulary/Notifications.h"
 
 /// The fire power +1 pick-up.
 class Items_JiHuo : public Items_Base {

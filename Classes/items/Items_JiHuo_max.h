@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vocabulary/Notifications.h"
 #include "items/Items_Base.h"
+#include "vocabulary/Notifications.h"
 
 /// The maximum fire power pick-up.
 class Items_JiHuo_max : public Items_Base {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vocabulary/Notifications.h"
 #include "items/Items_Base.h"
+#include "vocabulary/Notifications.h"
 
 /// The medicine pick-up.
 class Items_YaoXiang : public Items_Base {

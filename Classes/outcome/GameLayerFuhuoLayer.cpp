@@ -2,10 +2,10 @@
 
 #include "app/StringHelper.h"
 #include "app/WindowsLayer.h"
-#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
+#include "vocabulary/Notifications.h"
 
 #include "core/NotificationCenter.h"
 

@@ -1,21 +1,21 @@
 // The battle layer in the headless game: the level timeline stepped in 1/60 s frames against
 // small level files of each test, the phases and their ends (victory, defeat), the background,
 // the pause, the revive and broken level data.
-#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
-#include "battle/BattleWorld.h"
 #include "battle/Bosses.h"
 #include "battle/Enemyies.h"
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
 #include "battle/Player.h"
-#include "game/GameHarness.h"
-#include "game/ScreenProbe.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/game/BattleWorld.h"
+#include "support/game/GameHarness.h"
+#include "support/game/ScreenProbe.h"
+#include "vocabulary/Notifications.h"
 
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"

@@ -1,7 +1,6 @@
 #include "base/Random.h"
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"
-#include "battle/CollisionWorld.h"
 #include "battle/Enemyies.h"
 #include "battle/GameControllers.h"
 #include "core/Director.h"
@@ -10,6 +9,7 @@
 #include "items/Items_ShuiJing.h"
 #include "storage/LevelManager.h"
 #include "support/LogCapture.h"
+#include "support/game/CollisionWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,6 @@
 #include "battle/AIActionManager.h"
 #include "vocabulary/Notifications.h"
 
-#include "StandIns.h"
 #include "battle/Bosses.h"
 #include "battle/DiJi02Layer.h"
 #include "battle/Enemyies.h"
@@ -17,6 +16,7 @@
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/game/StandIns.h"
 
 #include "actions/Animate3D.h"
 #include "actions/MoveBy.h"

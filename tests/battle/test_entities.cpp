@@ -1,5 +1,4 @@
 #include "battle/Bullet.h"
-#include "battle/EntitiesWorld.h"
 #include "battle/GameControllers.h"
 #include "battle/Missile.h"
 #include "battle/Plane.h"
@@ -8,6 +7,7 @@
 #include "battle/PublicApi.h"
 #include "battle/TuoyuanBy.h"
 #include "storage/LevelManager.h"
+#include "support/game/EntitiesWorld.h"
 
 #include "support/LogCapture.h"
 

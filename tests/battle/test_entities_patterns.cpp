@@ -1,4 +1,4 @@
-#include "battle/EntitiesWorld.h"
+#include "support/game/EntitiesWorld.h"
 
 #include "battle/AIActionManager.h"
 #include "battle/AIBulletManager.h"

@@ -2,16 +2,16 @@
 // dragged to its edges, every plane and boss model drawing where it stands, and the banners
 // and warnings drawn over the field. Pictures come from the offscreen renderer through the
 // director's projection.
-#include "battle/BattleWorld.h"
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
 #include "battle/Player.h"
-#include "battle/ScreenPixels.h"
 #include "effects/BulletExplosion.h"
 #include "skills/ZhanShengLayer.h"
 #include "storage/LevelManager.h"
+#include "support/game/BattleWorld.h"
+#include "support/game/ScreenPixels.h"
 
 #include "core/Director.h"
 #include "scene/Sprite.h"

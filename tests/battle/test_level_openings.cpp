@@ -6,10 +6,10 @@
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
 #include "battle/Player.h"
-#include "game/GameHarness.h"
-#include "game/ScreenProbe.h"
 #include "storage/LevelManager.h"
 #include "support/TempDir.h"
+#include "support/game/GameHarness.h"
+#include "support/game/ScreenProbe.h"
 
 #include "core/Director.h"
 #include "scene/Scene.h"

@@ -2,9 +2,8 @@
 // a missile, enemy and hero bullets, a boss warning and a boss that is shot down, the victory
 // banner. What it makes is gone with it, three battles in a row, and a battle without faults
 // writes nothing to the log unless debug lines are asked for.
-#include "BattleWorld.h"
+#include "support/game/BattleWorld.h"
 
-#include "vocabulary/Notifications.h"
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"
 #include "battle/Enemyies.h"
@@ -13,6 +12,7 @@
 #include "items/Items_Base.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
+#include "vocabulary/Notifications.h"
 
 #include "base/Log.h"
 #include "base/Ref.h"

@@ -2,7 +2,6 @@
 // every fire level and its timer, fire-level notifications, steering by drags, healing, the
 // fatal hit with its tumble and the revive window, and the revive itself.
 #include "battle/AIActionManager.h"
-#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/GameControllers.h"
 #include "battle/Player.h"
@@ -14,6 +13,7 @@
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "vocabulary/Notifications.h"
 
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"

@@ -1,9 +1,7 @@
 // The wingmen in the headless game, deployed through the profile: glued beside the hero from the
 // fly-in to the exit flight, their volleys, bullet types and damage, maximum fire power in and
 // out, the pause, touch banking, victory and a revive. Then the wingman bay's display models.
-#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
-#include "battle/BattleWorld.h"
 #include "battle/Bullet.h"
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
@@ -13,6 +11,8 @@
 #include "storage/LevelManager.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "support/game/BattleWorld.h"
+#include "vocabulary/Notifications.h"
 
 #include "base/RefPtr.h"
 #include "core/Director.h"

@@ -1,4 +1,4 @@
-#include "battle/ScreenPixels.h"
+#include "support/game/ScreenPixels.h"
 
 #include "core/Director.h"
 #include "render/Renderer.h"

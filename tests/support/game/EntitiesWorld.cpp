@@ -1,6 +1,6 @@
-#include "battle/EntitiesWorld.h"
+#include "support/game/EntitiesWorld.h"
 
-#include "StandIns.h"
+#include "support/game/StandIns.h"
 
 #include "battle/AIActionManager.h"
 #include "battle/GameControllers.h"

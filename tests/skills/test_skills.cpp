@@ -1,15 +1,15 @@
 // The skill buttons in a headless battle: the cool-down display and its pause, every item use
 // with its counts and stored stock, the refusals, the dash's closing bomb, the transformation
 // and the desktop keys.
-#include "BattleWorld.h"
+#include "support/game/BattleWorld.h"
 
-#include "vocabulary/Notifications.h"
 #include "battle/GameLayer.h"
 #include "battle/Player.h"
 #include "skills/SkillButtonBase.h"
 #include "skills/ZhanShengLayer.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
+#include "vocabulary/Notifications.h"
 
 #include "core/Director.h"
 #include "core/KeyPress.h"

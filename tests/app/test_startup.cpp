@@ -1,4 +1,4 @@
-#include "GameHarness.h"
+#include "support/game/GameHarness.h"
 
 #include "app/ShanPingLayer.h"
 #include "sound/SoundManager.h"

@@ -12,10 +12,10 @@
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
-#include "game/GameHarness.h"
-#include "game/ScreenProbe.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
+#include "support/game/GameHarness.h"
+#include "support/game/ScreenProbe.h"
 
 #include "engine/ArmatureFixture.h"
 #include "support/EngineFixture.h"

@@ -1,5 +1,5 @@
-#include "GameHarness.h"
-#include "ScreenProbe.h"
+#include "support/game/GameHarness.h"
+#include "support/game/ScreenProbe.h"
 
 #include "app/FishLayer.h"
 #include "app/LayerZR.h"

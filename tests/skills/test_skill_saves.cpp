@@ -1,6 +1,6 @@
 // What a skill use stores: the stock it spends and the use counter are one player action, so
 // the file gets both or neither.
-#include "BattleWorld.h"
+#include "support/game/BattleWorld.h"
 
 #include "battle/GameLayer.h"
 #include "skills/SkillButtonBase.h"

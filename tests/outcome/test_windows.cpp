@@ -1,10 +1,9 @@
 // The pause and revive windows over a live headless battle: the pause holds everything until
 // "continue", the quit asks first and stores nothing, a revive costs 50 crystals or is refused,
 // giving up is a defeat, and taps that come too early or twice do not act twice.
-#include "BattleWorld.h"
+#include "support/game/BattleWorld.h"
 
 #include "app/StringHelper.h"
-#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
@@ -14,6 +13,7 @@
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 #include "support/LogCapture.h"
+#include "vocabulary/Notifications.h"
 
 #include "core/Director.h"
 #include "core/NotificationCenter.h"

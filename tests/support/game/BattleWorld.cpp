@@ -1,9 +1,9 @@
-#include "battle/BattleWorld.h"
+#include "support/game/BattleWorld.h"
 
-#include "vocabulary/Notifications.h"
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
 #include "storage/LevelManager.h"
+#include "vocabulary/Notifications.h"
 
 #include "audio/AudioEngine.h"
 #include "core/Director.h"

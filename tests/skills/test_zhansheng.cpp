@@ -2,17 +2,17 @@
 // the three steps of the transformation on the clock (unfold, attack, fold back), the boss's
 // endless attack, the pause, a transformation started again mid-way, and what the
 // transformation skill leaves in the counters and the stored stock.
-#include "battle/BattleWorld.h"
+#include "support/game/BattleWorld.h"
 
-#include "StandIns.h"
 #include "battle/Bosses.h"
-#include "battle/EntitiesWorld.h"
 #include "battle/GameLayer.h"
 #include "battle/Player.h"
 #include "skills/ZhanShengLayer.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 #include "support/LogCapture.h"
+#include "support/game/EntitiesWorld.h"
+#include "support/game/StandIns.h"
 
 #include "actions/Animate3D.h"
 #include "audio/AudioEngine.h"

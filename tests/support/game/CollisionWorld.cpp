@@ -1,11 +1,10 @@
-#include "battle/CollisionWorld.h"
+#include "support/game/CollisionWorld.h"
 
-#include "StandIns.h"
+#include "support/game/StandIns.h"
 
 #include "armature/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
 #include "battle/AIActionManager.h"
-#include "vocabulary/Notifications.h"
 #include "battle/Bosses.h"
 #include "battle/Bullet.h"
 #include "battle/Enemyies.h"
@@ -20,6 +19,7 @@
 #include "storage/DataConfigManager.h"
 #include "storage/LevelManager.h"
 #include "storage/LocalStorage.h"
+#include "vocabulary/Notifications.h"
 
 #include <cstdio>
 #include <filesystem>

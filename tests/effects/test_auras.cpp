@@ -6,12 +6,12 @@
 #include "effects/Effect_Protect.h"
 #include "effects/Effect_YingQing.h"
 
-#include "vocabulary/Notifications.h"
-#include "battle/BattleWorld.h"
-#include "battle/EntitiesWorld.h"
 #include "battle/GameLayer.h"
 #include "battle/Player.h"
 #include "storage/LevelManager.h"
+#include "support/game/BattleWorld.h"
+#include "support/game/EntitiesWorld.h"
+#include "vocabulary/Notifications.h"
 
 #include "support/LogCapture.h"
 

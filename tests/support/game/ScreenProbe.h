@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GameHarness.h"
+#include "support/game/GameHarness.h"
 
 #include "armature/ArmatureDataManager.h"
 #include "core/Director.h"

@@ -1,14 +1,14 @@
 // The battle state the level manager keeps: pause and resume over the live lists and the
 // hero, the item-state flags and the dash's scroll step and background shift.
-#include "vocabulary/Notifications.h"
 #include "battle/Bosses.h"
-#include "battle/CollisionWorld.h"
 #include "battle/Enemyies.h"
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
 #include "items/Items_BaoDan.h"
 #include "storage/LevelManager.h"
 #include "storage/LocalStorage.h"
+#include "support/game/CollisionWorld.h"
+#include "vocabulary/Notifications.h"
 
 #include "actions/MoveBy.h"
 #include "base/RefPtr.h"

@@ -7,10 +7,10 @@
 #include "effects/Effect_Box.h"
 
 #include "battle/AIActionManager.h"
-#include "battle/BattleWorld.h"
 #include "battle/GameLayer.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
+#include "support/game/BattleWorld.h"
 
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/GameHarness.h"
-#include "game/ScreenProbe.h"
 #include "support/TempDir.h"
+#include "support/game/GameHarness.h"
+#include "support/game/ScreenProbe.h"
 
 #include "audio/RecordingAudioBackend.h"
 

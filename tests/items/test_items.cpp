@@ -1,5 +1,4 @@
 #include "armature/ArmatureAnimation.h"
-#include "battle/CollisionWorld.h"
 #include "battle/Enemyies.h"
 #include "battle/GameControllers.h"
 #include "items/Items_BaoDan.h"
@@ -12,6 +11,7 @@
 #include "items/Items_YaoXiang.h"
 #include "storage/LevelManager.h"
 #include "support/LogCapture.h"
+#include "support/game/CollisionWorld.h"
 
 #include <gtest/gtest.h>
 
