@@ -1,6 +1,5 @@
 #include "battle/GameLayer.h"
 
-#include "vocabulary/Notifications.h"
 #include "battle/BattlePhase.h"
 #include "battle/BattleZOrder.h"
 #include "battle/Bosses.h"
@@ -13,6 +12,7 @@
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 #include "storage/StockKinds.h"
+#include "vocabulary/Notifications.h"
 
 #include "actions/ActionEase.h"
 #include "actions/CallFunc.h"
@@ -87,8 +87,8 @@ GameLayer::~GameLayer() {
 }
 
 void GameLayer::forgetRegistration() {
-    // The level manager keeps plain pointers: a battle that goes must take them back, or a
-    // later bullet or bomb reads a freed hero.
+    // The level manager's references are weak, so a freed battle or hero reads null there;
+    // a battle that leaves the stage still takes them back, so a pause no longer reaches it.
     LevelManager* lm = LevelManager::sharedLevelManager();
     if (lm->getGamelayer() == this) {
         lm->setGamelayer(nullptr);
