@@ -117,7 +117,11 @@ void WindowsLayer::DoModal() {
     _root->setCascadeOpacityEnabled(true);
     _root->setOpacity(0);
     _root->runAction(FadeIn::create(kFadeSeconds));
-    Node* parent = _parent ? _parent : Director::getInstance()->getRunningScene();
+    if (_parent.expired()) {
+        log("WindowsLayer: the window's parent is gone; not shown");
+        return;
+    }
+    Node* parent = _parent ? _parent.get() : Director::getInstance()->getRunningScene();
     if (parent) {
         parent->addChild(this);
     } else {

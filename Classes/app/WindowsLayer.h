@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/WeakPtr.h"
 #include "scene/Layer.h"
 
 #include <functional>
@@ -58,7 +59,7 @@ protected:
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
 
 private:
-    engine::Node* _parent; // not retained: the parent outlives its window
+    engine::WeakPtr<engine::Node> _parent;
     ConfirmAction _confirmAction;
     engine::ui::Widget* _root = nullptr;        // a child of the window
     engine::ui::Button* _buttonClose = nullptr; // inside _root

@@ -21,6 +21,8 @@ constexpr float kShotSpeed = 1000.0f; // points per second
 constexpr float kShotScale = 3.0f;
 } // namespace
 
+AIBulletManager::AIBulletManager(AirCraft* owner) : _owner(owner) {}
+
 AIBulletManager* AIBulletManager::create(AirCraft* owner) {
     return createAutoreleased<AIBulletManager>(owner);
 }
@@ -42,7 +44,8 @@ FiniteTimeAction* AIBulletManager::fireAction(const info_bulletLayersNode& patte
         log("AIBulletManager: pattern \"%s\" has its farthest point at the origin",
             pattern.name.c_str());
     }
-    AirCraft* owner = _owner;
+    // Raw in the shots: the sequence runs on the owner, and the action manager keeps it alive.
+    AirCraft* owner = _owner.get();
     float previous = 0;
     for (const Vec2& point : points) {
         // A zero farthest point leaves every point at the origin: all fire at the end.

@@ -2,6 +2,7 @@
 
 #include "base/Math.h"
 #include "base/Ref.h"
+#include "base/WeakPtr.h"
 
 namespace engine {
 class FiniteTimeAction;
@@ -29,11 +30,12 @@ public:
     /// null owner or a bullet that cannot be made.
     static void shootType01(AirCraft* owner, const engine::Vec2& direction);
 
-    AirCraft* getOwner() const { return _owner; }
+    /// Null once the owner is gone.
+    AirCraft* getOwner() const { return _owner.get(); }
 
 protected:
-    explicit AIBulletManager(AirCraft* owner) : _owner(owner) {}
+    explicit AIBulletManager(AirCraft* owner);
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
 
-    AirCraft* _owner = nullptr; // not retained: the owner runs what the manager builds
+    engine::WeakPtr<AirCraft> _owner;
 };

@@ -87,8 +87,8 @@ GameLayer::~GameLayer() {
 }
 
 void GameLayer::forgetRegistration() {
-    // The level manager keeps plain pointers: a battle that goes must take them back, or a
-    // later bullet or bomb reads a freed hero.
+    // The level manager's references are weak, so a freed battle or hero reads null there;
+    // a battle that leaves the stage still takes them back, so a pause no longer reaches it.
     LevelManager* lm = LevelManager::sharedLevelManager();
     if (lm->getGamelayer() == this) {
         lm->setGamelayer(nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/WeakPtr.h"
 #include "scene/Layer.h"
 
 namespace engine {
@@ -27,9 +28,9 @@ public:
 
     GameLayer* getGameLayer() const { return _gameLayer; }
     // Kept for screens that attach a health view or score label; the battle does not use them.
-    engine::Node* getHPView() const { return _hpView; }
+    engine::Node* getHPView() const { return _hpView.get(); }
     void setHPView(engine::Node* view) { _hpView = view; }
-    engine::Node* getScoreLabel() const { return _scoreLabel; }
+    engine::Node* getScoreLabel() const { return _scoreLabel.get(); }
     void setScoreLabel(engine::Node* label) { _scoreLabel = label; }
 
 protected:
@@ -38,6 +39,6 @@ protected:
 
 private:
     GameLayer* _gameLayer = nullptr; // a child
-    engine::Node* _hpView = nullptr;
-    engine::Node* _scoreLabel = nullptr;
+    engine::WeakPtr<engine::Node> _hpView;
+    engine::WeakPtr<engine::Node> _scoreLabel;
 };

@@ -2,6 +2,7 @@
 
 #include "armature/Armature.h"
 #include "base/Math.h"
+#include "base/WeakPtr.h"
 
 /// The hero's engine trail: an empty armature carrying the particle jet
 /// "effect/effect_engine_lizi_chongci.plist" at scale 2, moving to its `target` every 0.016 s.
@@ -12,9 +13,9 @@ public:
     static Effect_YingQing* create(int value);
     bool init() override;
 
-    /// The node followed (same parent's coordinates); not retained, the hero shares the
-    /// trail's layer. Null: the trail stays where it is.
-    engine::Node* target = nullptr;
+    /// The node followed (same parent's coordinates), held weakly. Null, or gone: the trail
+    /// stays where it is.
+    engine::WeakPtr<engine::Node> target;
 
     /// Places the trail at `position` (its parent's coordinates).
     void showPosition(const engine::Vec2& position);

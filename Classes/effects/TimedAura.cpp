@@ -168,8 +168,9 @@ void TimedAura::giveBack() {
     if (_dashRaised) {
         _dashRaised = false;
         LevelManager* level = LevelManager::sharedLevelManager();
-        // A later battle set its own scroll speed: not ours to lower.
-        if (level->getGamelayer() == _dashBattle) {
+        // A later battle set its own scroll speed: not ours to lower. A battle that has gone
+        // since is not the one registered now, even when none is.
+        if (!_dashBattle.expired() && _dashBattle.get() == level->getGamelayer()) {
             level->setState_ChongCi_False();
         }
     }

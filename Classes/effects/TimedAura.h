@@ -2,6 +2,8 @@
 
 #include "armature/Armature.h"
 #include "base/Math.h"
+#include "base/WeakPtr.h"
+#include "storage/BattleLink.h"
 
 #include <string>
 #include <vector>
@@ -40,9 +42,8 @@ public:
     static Timing timingFor(float duration);
 
     /// The node the aura rides on, in the same parent's coordinates; set by the creator right
-    /// after `create`. Not retained: the hero and its auras share the battle layer, which
-    /// removes both together. Null: the aura stays where it is.
-    engine::Node* target = nullptr;
+    /// after `create`. Held weakly. Null, or gone: the aura stays where it is.
+    engine::WeakPtr<engine::Node> target;
 
     /// Whether the skeleton loaded (false: an empty stand-in).
     bool hasSkeleton() const { return getArmatureData() != nullptr; }
@@ -109,7 +110,7 @@ private:
     float _duration;
     engine::ParticleSystem* _particle = nullptr; // a child until the end step, or null
     bool _dashRaised = false;
-    void* _dashBattle = nullptr; // battle layer registered when the dash state was raised
+    engine::WeakPtr<BattleLink> _dashBattle; // battle layer registered when the dash was raised
     bool _released = false;
     bool _finished = false;
     bool _heldForPause = false;

@@ -47,7 +47,11 @@ void UIEffectLayer::onExit() {
 }
 
 void UIEffectLayer::DoModal() {
-    Node* parent = _parentLayer ? _parentLayer : Director::getInstance()->getRunningScene();
+    if (_parentLayer.expired()) {
+        log("UIEffectLayer: the battle layer is gone; no boss warning");
+        return;
+    }
+    Node* parent = _parentLayer ? _parentLayer.get() : Director::getInstance()->getRunningScene();
     if (parent) {
         parent->addChild(this);
     } else {

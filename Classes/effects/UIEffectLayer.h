@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/WeakPtr.h"
 #include "scene/Layer.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ protected:
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
     void warningFinished();
 
-    engine::Node* _parentLayer = nullptr;
+    engine::WeakPtr<engine::Node> _parentLayer;
     engine::ui::Widget* _root = nullptr; // a child, or null without the layout
     bool _finished = false;
 };

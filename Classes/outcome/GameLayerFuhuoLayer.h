@@ -2,6 +2,8 @@
 
 #include "outcome/BattleWindowLayer.h"
 
+#include "base/WeakPtr.h"
+
 /// The revive offer, opened when the hero has exploded. "Button_on" spends kRevivePrice
 /// crystals and revives the hero ("GameLayer_resetAgain"), or shows "notcrystal" and stays;
 /// "Button_back" gives up: the battle resumes in phase 10 and the timeline shows the defeat.
@@ -21,12 +23,12 @@ public:
     void Button_on_Callback();
     void Button_close_Callback();
 
-    engine::Node* getParentLayer() const { return _parentLayer; }
+    engine::Node* getParentLayer() const { return _parentLayer.get(); }
 
 protected:
     explicit GameLayerFuhuoLayer(engine::Node* parentLayer) : _parentLayer(parentLayer) {}
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
 
 private:
-    engine::Node* _parentLayer; // not retained
+    engine::WeakPtr<engine::Node> _parentLayer;
 };

@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "app/StringHelper.h"
 #include "app/WindowsLayer.h"
+#include "battle/GameLayer.h"
 #include "sound/SoundManager.h"
 
 using namespace engine;
@@ -10,6 +11,8 @@ using namespace engine;
 namespace {
 constexpr const char* kLayoutFile = "GameLayerPauseUIXLayer/GameLayerPauseUIXLayer.json";
 } // namespace
+
+GameLayerPauseLayer::GameLayerPauseLayer(GameLayer* parentLayer) : _parentLayer(parentLayer) {}
 
 GameLayerPauseLayer* GameLayerPauseLayer::create(GameLayer* parentLayer) {
     return createAutoreleased<GameLayerPauseLayer>(parentLayer);

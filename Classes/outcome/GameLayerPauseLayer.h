@@ -2,6 +2,8 @@
 
 #include "outcome/BattleWindowLayer.h"
 
+#include "base/WeakPtr.h"
+
 class GameLayer;
 
 /// The pause window, opened by the battle overlay's pause button: "Button_on" continues the
@@ -9,7 +11,7 @@ class GameLayer;
 /// screen. Quitting writes nothing to the profile.
 class GameLayerPauseLayer : public BattleWindowLayer {
 public:
-    /// `parentLayer`: the battle layer (not retained; may be null). Null when the layout
+    /// `parentLayer`: the battle layer (held weakly; may be null). Null when the layout
     /// "GameLayerPauseUIXLayer/GameLayerPauseUIXLayer.json" cannot be read (logged).
     static GameLayerPauseLayer* create(GameLayer* parentLayer);
     bool init() override;
@@ -21,12 +23,12 @@ public:
     void Button_on_Callback();
     void Button_back_Callback();
 
-    GameLayer* getParentLayer() const { return _parentLayer; }
+    GameLayer* getParentLayer() const { return _parentLayer.get(); }
 
 protected:
-    explicit GameLayerPauseLayer(GameLayer* parentLayer) : _parentLayer(parentLayer) {}
+    explicit GameLayerPauseLayer(GameLayer* parentLayer);
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
 
 private:
-    GameLayer* _parentLayer;
+    engine::WeakPtr<GameLayer> _parentLayer;
 };

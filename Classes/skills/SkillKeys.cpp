@@ -14,6 +14,8 @@ using namespace engine;
 
 const char* const SkillKeys::kKeys[7] = {"1", "2", "3", "4", "5", "6", "pause"};
 
+SkillKeys::SkillKeys(GameLayer* battle) : _battle(battle) {}
+
 SkillKeys* SkillKeys::create(GameLayer* battle) {
     return createAutoreleased<SkillKeys>(battle);
 }
@@ -33,23 +35,27 @@ void SkillKeys::onExit() {
 }
 
 void SkillKeys::keyPressed(const std::string& name) {
+    GameLayer* battle = _battle.get();
+    if (!battle) {
+        return;
+    }
     for (int i = 0; i < 6; ++i) {
         if (name == kKeys[i]) {
-            if (SkillButtonBase* button = _battle->getSkillButton(i)) {
+            if (SkillButtonBase* button = battle->getSkillButton(i)) {
                 button->press();
             }
             return;
         }
     }
     if (name == kKeys[6]) {
-        pressPause();
+        pressPause(battle);
     }
 }
 
-void SkillKeys::pressPause() {
+void SkillKeys::pressPause(GameLayer* battle) {
     // A tap on the button, so the same rules hold: the guide's hidden and disabled button, the
     // pause window in front that swallows it.
-    ui::Widget* root = _battle->getControlLayout();
+    ui::Widget* root = battle->getControlLayout();
     ui::Widget* pause = root ? ui::Helper::seekWidgetByName(root, "Button_pause") : nullptr;
     if (!pause) {
         return;

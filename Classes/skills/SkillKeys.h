@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/WeakPtr.h"
 #include "scene/Node.h"
 
 class GameLayer;
@@ -12,7 +13,7 @@ class GameLayer;
 /// child; it listens only while on stage.
 class SkillKeys : public engine::Node {
 public:
-    /// `battle` is the parent, not retained. Never null.
+    /// `battle` is the parent, held weakly (a key does nothing once it is gone). Never null.
     static SkillKeys* create(GameLayer* battle);
 
     /// Key names handled, index 0 … 5 the skill buttons, 6 the pause button.
@@ -25,11 +26,11 @@ public:
     void keyPressed(const std::string& name);
 
 protected:
-    explicit SkillKeys(GameLayer* battle) : _battle(battle) {}
+    explicit SkillKeys(GameLayer* battle);
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
 
 private:
-    void pressPause();
+    void pressPause(GameLayer* battle);
 
-    GameLayer* _battle;
+    engine::WeakPtr<GameLayer> _battle;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Ref.h"
+#include "base/WeakPtr.h"
 #include "storage/BattleLink.h"
 #include "storage/LevelRecords.h"
 #include "storage/level_UIconfig.h"
@@ -234,10 +235,10 @@ public:
     /// Uses of each skill item in this battle.
     int itemUses[5] = {};
 
-    /// The running battle layer; null outside a battle. Not retained.
+    /// The running battle layer; null outside a battle. Held weakly: null once it is gone.
     void setGamelayer(BattleLink* layer);
     BattleLink* getGamelayer() const;
-    /// The hero, registered at battle start so a pause reaches it. Not retained.
+    /// The hero, registered at battle start so a pause reaches it. Held weakly.
     void setPlayer(engine::Node* hero);
     engine::Node* getPlayer() const;
     /// Only while a battle layer is set: raises `isPaused`, pauses every live enemy, boss and
@@ -278,6 +279,6 @@ private:
     /// "<prefix>_01" to "<prefix>_03" for slot 0 to 2, the empty text otherwise.
     static std::string slotKey(const char* prefix, int slot);
 
-    BattleLink* _gameLayer = nullptr;
-    engine::Node* _player = nullptr;
+    engine::WeakPtr<BattleLink> _gameLayer;
+    engine::WeakPtr<engine::Node> _player;
 };

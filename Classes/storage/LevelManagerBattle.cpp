@@ -13,7 +13,7 @@ void LevelManager::setGamelayer(BattleLink* layer) {
 }
 
 BattleLink* LevelManager::getGamelayer() const {
-    return _gameLayer;
+    return _gameLayer.get();
 }
 
 void LevelManager::setPlayer(engine::Node* hero) {
@@ -21,28 +21,29 @@ void LevelManager::setPlayer(engine::Node* hero) {
 }
 
 engine::Node* LevelManager::getPlayer() const {
-    return _player;
+    return _player.get();
 }
 
 void LevelManager::setPaused() {
-    if (_gameLayer == nullptr) {
+    BattleLink* battle = _gameLayer.get();
+    if (battle == nullptr) {
         return;
     }
     isPaused = true;
-    _gameLayer->pauseLiveObjects(true);
-    if (_player != nullptr) {
-        _player->pause();
+    battle->pauseLiveObjects(true);
+    if (engine::Node* hero = _player.get()) {
+        hero->pause();
     }
     engine::NotificationCenter::getInstance()->postNotification(kGameLayerPauseTheLayer);
 }
 
 void LevelManager::setResume() {
     isPaused = false;
-    if (_gameLayer != nullptr) {
-        _gameLayer->pauseLiveObjects(false);
+    if (BattleLink* battle = _gameLayer.get()) {
+        battle->pauseLiveObjects(false);
     }
-    if (_player != nullptr) {
-        _player->resume();
+    if (engine::Node* hero = _player.get()) {
+        hero->resume();
     }
     engine::NotificationCenter::getInstance()->postNotification(kGameLayerResumeTheLayer);
 }
@@ -74,15 +75,15 @@ void LevelManager::setState_JiHuo_False() {
 void LevelManager::setState_ChongCi() {
     dashActive = true;
     scrollStep += kDashStepBonus;
-    if (_gameLayer != nullptr) {
-        _gameLayer->shiftBackStrips(-static_cast<float>(scrollStep));
+    if (BattleLink* battle = _gameLayer.get()) {
+        battle->shiftBackStrips(-static_cast<float>(scrollStep));
     }
 }
 
 void LevelManager::setState_ChongCi_False() {
     dashActive = false;
     scrollStep -= kDashStepBonus;
-    if (_gameLayer != nullptr) {
-        _gameLayer->shiftBackStrips(static_cast<float>(scrollStep));
+    if (BattleLink* battle = _gameLayer.get()) {
+        battle->shiftBackStrips(static_cast<float>(scrollStep));
     }
 }

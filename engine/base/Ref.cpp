@@ -17,6 +17,20 @@ Ref::Ref() {
 
 Ref::~Ref() {
     --gLiveRefs;
+    if (_weakFlag) {
+        _weakFlag->alive = false;
+        if (--_weakFlag->holders == 0) {
+            delete _weakFlag;
+        }
+    }
+}
+
+WeakFlag* Ref::weakFlag() const {
+    if (!_weakFlag) {
+        _weakFlag = new WeakFlag;
+        _weakFlag->holders = 1;
+    }
+    return _weakFlag;
 }
 
 void Ref::retain() {

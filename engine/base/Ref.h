@@ -4,6 +4,13 @@
 
 namespace engine {
 
+/// The shared record behind weak references to one object: `alive` drops when the object is
+/// destroyed, and the record itself lives on while a `WeakPtr` still points at it.
+struct WeakFlag {
+    bool alive = true;
+    unsigned int holders = 0; // the weak references, plus one while the object lives
+};
+
 /// Intrusive reference count shared by every engine object.
 ///
 /// A new object starts with a count of 1 owned by its creator. `create()` functions hand that
@@ -26,11 +33,16 @@ public:
     /// Number of Ref objects alive in the process; tests use it to prove nothing leaks.
     static std::size_t liveCount();
 
+    /// The object's weak-reference record, made on first use (`WeakPtr` calls it). An object
+    /// never referenced weakly pays only the pointer.
+    WeakFlag* weakFlag() const;
+
 protected:
     Ref();
 
 private:
     unsigned int _referenceCount = 1;
+    mutable WeakFlag* _weakFlag = nullptr;
 };
 
 /// Creates an object with `new T(args...)`, runs `init()` and returns it auto-released,

@@ -14,6 +14,7 @@
 #include "armature/ArmatureAnimation.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
+#include "base/RefPtr.h"
 #include "core/FileUtils.h"
 #include "scene/Layer.h"
 #include "scene/Sprite3D.h"
@@ -237,6 +238,24 @@ TEST_F(TitleScreen, OkOnAWindowWithoutConfirmActionClosesItLikeClose) {
 } // namespace
 
 namespace {
+
+// A window kept past the end of its parent is refused, not added to a freed node.
+TEST_F(TitleScreen, AWindowWhoseParentIsGoneIsNotShown) {
+    stepFrames(60);
+    bool confirmed = false;
+    engine::RefPtr<WindowsLayer> window(
+        WindowsLayer::create(engine::Layer::create(), [&] { confirmed = true; }));
+    ASSERT_NE(window.get(), nullptr);
+    stepFrames(1); // nothing holds the parent: the frame's drain frees it
+    testsupport::LogCapture log;
+    window->DoModal();
+    EXPECT_TRUE(log.contains("parent is gone"));
+    EXPECT_EQ(window->getParent(), nullptr);
+    stepFrames(40);
+    EXPECT_EQ(screenprobe::widget("Button_ok"), nullptr);
+    window->okCallback();
+    EXPECT_FALSE(confirmed);
+}
 
 TEST_F(TitleScreen, BrokenFilesLeaveTheirPartOutWithALogLineAndNoCrash) {
     TempDir broken;

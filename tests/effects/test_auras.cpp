@@ -381,6 +381,55 @@ TEST_F(Auras, OverlappingDashesEachTakeBackTheirOwnSpeed) {
     EXPECT_FALSE(profile->dashActive);
 }
 
+// What storage calls, on a node that can die while an aura still remembers it.
+class StandInBattle : public engine::Node, public BattleLink {
+public:
+    static StandInBattle* create() { return engine::createAutoreleased<StandInBattle>(); }
+    void pauseLiveObjects(bool) override {}
+    void shiftBackStrips(float) override {}
+};
+
+// A dash raised in one battle and ending after that battle has gone leaves the speed alone,
+// whether no battle or a new one is registered by then (even one made at the same address).
+TEST_F(Auras, ADashOutlivingItsBattleLeavesTheSpeedToTheNextOne) {
+    for (bool nextBattle : {false, true}) {
+        SCOPED_TRACE(nextBattle ? "a new battle" : "no battle");
+        profile->scrollStep = 5;
+        profile->dashActive = false;
+        engine::RefPtr<StandInBattle> first(StandInBattle::create());
+        profile->setGamelayer(first.get());
+        ride(Effect_ChongCi::create(2));
+        ASSERT_EQ(profile->scrollStep, 15);
+        first.reset();
+        run(1); // the pool lets it go: the level manager reads null now
+        EXPECT_EQ(profile->getGamelayer(), nullptr);
+        engine::RefPtr<StandInBattle> next;
+        if (nextBattle) {
+            next = StandInBattle::create();
+            profile->setGamelayer(next.get());
+        }
+        run(frames(3));
+        EXPECT_TRUE(held.back()->getParent() == nullptr) << "the dash has ended";
+        EXPECT_EQ(profile->scrollStep, 15);
+        EXPECT_TRUE(profile->dashActive);
+        profile->setGamelayer(nullptr);
+    }
+}
+
+// An aura whose hero is freed stays where the hero was last seen.
+TEST_F(Auras, AnAuraWhoseHeroIsFreedStaysWhereItWas) {
+    Effect_Protect* shield = ride(Effect_Protect::create(10));
+    run(frames(1));
+    ASSERT_EQ(shield->getPosition(), hero->getPosition());
+    const Vec2 last = hero->getPosition();
+    hero->removeFromParent();
+    run(1);
+    ASSERT_EQ(shield->target.get(), nullptr) << "the hero is gone";
+    run(frames(1));
+    EXPECT_EQ(shield->getPosition(), last);
+    hero = nullptr;
+}
+
 // --- Following, pause and missing files ----------------------------------------------------
 
 TEST_F(Auras, AurasAndTheTrailFollowTheHeroEveryFrame) {

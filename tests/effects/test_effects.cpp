@@ -27,9 +27,11 @@
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
 #include "base/Random.h"
+#include "base/RefPtr.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "scene/AnimationCache.h"
+#include "scene/Layer.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
@@ -462,6 +464,18 @@ TEST_F(Effects, BossWarningWithoutParentGoesOnTheRunningScene) {
     warning->DoModal();
     EXPECT_EQ(warning->getParent(), scene);
     scene->removeAllChildren();
+}
+
+TEST_F(Effects, BossWarningWhoseBattleIsGoneIsNotShown) {
+    writeAsset("UIEffectUIXLayer/UIEffectUIXLayer.json", kWarningLayout);
+    engine::Scene* scene = runScene();
+    engine::RefPtr<UIEffectLayer> warning(UIEffectLayer::create(engine::Layer::create()));
+    stepFrames(1); // frees the battle stand-in
+    testsupport::LogCapture log;
+    warning->DoModal();
+    EXPECT_TRUE(log.contains("UIEffectLayer: the battle layer is gone"));
+    EXPECT_EQ(warning->getParent(), nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
 // --- In a running battle --------------------------------------------------------------------

@@ -117,6 +117,27 @@ TEST_F(StorageBattleStateTest, PauseOutsideABattleDoesNothing) {
     EXPECT_TRUE(posted.empty());
 }
 
+// The registered hero can be freed while the battle goes on (a test, a later screen): the
+// level manager then reads null instead of the freed hero.
+TEST_F(StorageBattleStateTest, AFreedHeroIsForgottenAndThePauseStillReachesTheBattle) {
+    ASSERT_NE(addBattleLayer(), nullptr);
+    TestHero* hero = addHero();
+    ASSERT_NE(hero, nullptr);
+    manager->setPlayer(hero);
+    Enemyies* enemy = addEnemy(engine::Vec2(0, 300));
+    ASSERT_NE(enemy, nullptr);
+    hero->removeFromParent();
+    stepFrames(1);
+    EXPECT_EQ(manager->getPlayer(), nullptr);
+    manager->setPaused();
+    EXPECT_TRUE(manager->isPaused);
+    EXPECT_TRUE(enemy->isPaused());
+    manager->setResume();
+    EXPECT_FALSE(enemy->isPaused());
+    EXPECT_EQ(posted, (std::vector<std::string>{"post GameLayer_pauseTheLayer",
+                                                "post GameLayer_resumeTheLayer"}));
+}
+
 TEST_F(StorageBattleStateTest, EachItemStateRaisesAndClearsOnlyItsFlag) {
     LevelManager& m = *manager;
     struct Case {
