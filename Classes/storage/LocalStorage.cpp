@@ -69,6 +69,28 @@ bool isOurTable() {
     return keyIsThePrimaryKey && !otherPrimaryKey && hasValue;
 }
 
+// Binds `key` (and `value`, when given), steps once and resets: one write or delete. Refused,
+// like every write, once its transaction cannot commit.
+void runChange(sqlite3_stmt* statement, const std::string& key, const std::string* value,
+               const char* error) {
+    if (writesRefused()) {
+        engine::log("%s", error);
+        return;
+    }
+    bool ok = bindText(statement, 1, key) && (value == nullptr || bindText(statement, 2, *value));
+    if (ok) {
+        ok = sqlite3_step(statement) == SQLITE_DONE;
+    }
+    // The reset repeats a failed step's error; it always runs so the next call starts clean.
+    if (sqlite3_reset(statement) != SQLITE_OK) {
+        ok = false;
+    }
+    if (!ok) {
+        noteFailure();
+        engine::log("%s", error);
+    }
+}
+
 bool execute(const char* sql) {
     return gStore.db != nullptr &&
            sqlite3_exec(gStore.db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -119,23 +141,7 @@ void localStorageInit(const std::string& fullpath) {
 }
 
 void localStorageSetItem(const std::string& key, const std::string& value) {
-    if (writesRefused()) {
-        engine::log("Error in localStorage.setItem()");
-        return;
-    }
-    sqlite3_stmt* statement = gStore.writeStmt;
-    bool ok = bindText(statement, 1, key) && bindText(statement, 2, value);
-    if (ok) {
-        ok = sqlite3_step(statement) == SQLITE_DONE;
-    }
-    // The reset repeats a failed step's error; it always runs so the next write starts clean.
-    if (sqlite3_reset(statement) != SQLITE_OK) {
-        ok = false;
-    }
-    if (!ok) {
-        noteFailure();
-        engine::log("Error in localStorage.setItem()");
-    }
+    runChange(gStore.writeStmt, key, &value, "Error in localStorage.setItem()");
 }
 
 LocalStorageRead localStorageReadItem(const std::string& key, std::string& value) {
@@ -173,22 +179,7 @@ std::string localStorageGetItem(const std::string& key) {
 }
 
 void localStorageRemoveItem(const std::string& key) {
-    if (writesRefused()) {
-        engine::log("Error in localStorage.removeItem()");
-        return;
-    }
-    sqlite3_stmt* statement = gStore.deleteStmt;
-    bool ok = bindText(statement, 1, key);
-    if (ok) {
-        ok = sqlite3_step(statement) == SQLITE_DONE;
-    }
-    if (sqlite3_reset(statement) != SQLITE_OK) {
-        ok = false;
-    }
-    if (!ok) {
-        noteFailure();
-        engine::log("Error in localStorage.removeItem()");
-    }
+    runChange(gStore.deleteStmt, key, nullptr, "Error in localStorage.removeItem()");
 }
 
 void localStorageBeginTransaction() {
