@@ -3,7 +3,6 @@
 // The loaded run keeps 40 crystals being pulled to the hero and the shield, fire-power and
 // dash auras on it from the fly-in to the end (the dash also scrolls faster, so compare the
 // time per frame).
-#include "app/AppDelegate.h"
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
@@ -12,6 +11,7 @@
 #include "effects/Effect_JiHuo.h"
 #include "effects/Effect_Protect.h"
 #include "items/Items_ShuiJing.h"
+#include "shell/AppDelegate.h"
 #include "storage/LevelManager.h"
 
 #include "core/Director.h"

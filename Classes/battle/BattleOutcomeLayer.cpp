@@ -1,6 +1,6 @@
 #include "battle/BattleOutcomeLayer.h"
 
-#include "app/Navigation.h"
+#include "shell/Navigation.h"
 #include "sound/SoundManager.h"
 
 #include "ui/Button.h"

@@ -4,7 +4,6 @@
 #include "battle/GameLayer.h"
 #include "vocabulary/Notifications.h"
 
-#include "app/Navigation.h"
 #include "battle/AIActionManager.h"
 #include "battle/GameControllers.h"
 #include "battle/Player.h"
@@ -14,6 +13,7 @@
 #include "effects/Effect_Protect.h"
 #include "effects/Effect_YingQing.h"
 #include "outcome/GameLayerPauseLayer.h"
+#include "shell/Navigation.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 

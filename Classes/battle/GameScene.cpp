@@ -1,7 +1,7 @@
 #include "battle/GameScene.h"
 
-#include "app/Navigation.h"
 #include "battle/GameLayer.h"
+#include "shell/Navigation.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 

@@ -1,7 +1,7 @@
 #include "hangar/PlaneConfigScene.h"
 
-#include "app/LayerZR.h"
-#include "app/Navigation.h"
+#include "shell/LayerZR.h"
+#include "shell/Navigation.h"
 #include "sound/SoundManager.h"
 
 #include "base/Log.h"

@@ -1,8 +1,8 @@
 #include "outcome/GameLayerFuhuoLayer.h"
 
-#include "app/StringHelper.h"
-#include "app/WindowsLayer.h"
 #include "battle/BattlePhase.h"
+#include "shell/StringHelper.h"
+#include "shell/WindowsLayer.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 #include "vocabulary/Notifications.h"

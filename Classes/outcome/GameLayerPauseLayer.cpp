@@ -1,9 +1,9 @@
 #include "outcome/GameLayerPauseLayer.h"
 
-#include "app/Navigation.h"
-#include "app/StringHelper.h"
-#include "app/WindowsLayer.h"
 #include "battle/GameLayer.h"
+#include "shell/Navigation.h"
+#include "shell/StringHelper.h"
+#include "shell/WindowsLayer.h"
 #include "sound/SoundManager.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 #include "DesktopInput.h"
 
-#include "platform/PlatformInfo.h"
+#include "host/PlatformInfo.h"
 
 #include "core/BackKey.h"
 #include "core/Director.h"

@@ -10,9 +10,9 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 
-#include "app/AppDelegate.h"
-#include "app/SceneRegistry.h"
-#include "platform/DesktopHostBridge.h"
+#include "host/DesktopHostBridge.h"
+#include "shell/AppDelegate.h"
+#include "shell/SceneRegistry.h"
 #include "storage/LevelManager.h"
 
 #include "audio/AudioEngine.h"

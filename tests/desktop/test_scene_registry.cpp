@@ -1,4 +1,4 @@
-#include "app/SceneRegistry.h"
+#include "shell/SceneRegistry.h"
 
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"

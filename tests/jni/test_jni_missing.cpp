@@ -4,10 +4,10 @@
 #include "JvmEnvironment.h"
 
 #include "base/Log.h"
-#include "platform/HostBridge.h"
-#include "platform/PlatformInfo.h"
-#include "platform/jni/JniHostBridge.h"
-#include "platform/zrAnalysisForAndroid.h"
+#include "host/HostBridge.h"
+#include "host/PlatformInfo.h"
+#include "host/jni/JniHostBridge.h"
+#include "host/zrAnalysisForAndroid.h"
 
 #include "support/LogCapture.h"
 

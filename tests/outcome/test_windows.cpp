@@ -3,13 +3,13 @@
 // giving up is a defeat, and taps that come too early or twice do not act twice.
 #include "support/game/BattleWorld.h"
 
-#include "app/StringHelper.h"
 #include "battle/BattlePhase.h"
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
 #include "battle/Player.h"
 #include "outcome/GameLayerFuhuoLayer.h"
 #include "outcome/GameLayerPauseLayer.h"
+#include "shell/StringHelper.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 #include "support/LogCapture.h"

@@ -44,7 +44,7 @@ RULES = [
      "storage includes no other game folder"),
     ("Classes/sound/", "Classes/", ("Classes/sound/", "Classes/vocabulary/"),
      "sound includes no other game folder"),
-    ("Classes/platform/", "Classes/", ("Classes/platform/", "Classes/vocabulary/"),
+    ("Classes/host/", "Classes/", ("Classes/host/", "Classes/vocabulary/"),
      "the host bridge includes no other game folder"),
     ("tools/", "app/", (), "the tools know nothing of the desktop host"),
 ]
@@ -109,9 +109,20 @@ def broken_rule(source, target):
     return None
 
 
+def shared_folder_names(source_dir):
+    """A game folder named like an engine folder: an include of it would not say its layer."""
+    def folders(top):
+        path = os.path.join(source_dir, top)
+        if not os.path.isdir(path):
+            return set()
+        return {name for name in os.listdir(path) if os.path.isdir(os.path.join(path, name))}
+    return [f"Classes/{name}/: named like engine/{name}/, so an include of {name}/ does not say "
+            f"its layer" for name in sorted(folders("engine") & folders("Classes"))]
+
+
 def check(source_dir):
-    """Every upward include, in file order."""
-    faults = []
+    """Every upward include, in file order, after any folder name the two roots share."""
+    faults = shared_folder_names(source_dir)
     for rel in source_files(source_dir):
         for number, name, quoted in includes(source_dir, rel):
             target = resolve(source_dir, rel, quoted, name)
@@ -135,7 +146,7 @@ def main(argv):
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} upward include(s)", file=sys.stderr)
+        print(f"{len(faults)} layering fault(s)", file=sys.stderr)
         return 1
     print(f"layers: {len(source_files(source_dir))} files, no upward include")
     return 0

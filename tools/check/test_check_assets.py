@@ -143,7 +143,7 @@ FIXTURE = "fixture"
 # name, the break, which sources, the lines the check must print
 CASES = [
     ("a file the code asks for is deleted", remove("spark.png"), REAL,
-     ["Classes/app/MainScene.cpp: asks for missing file spark.png"]),
+     ["Classes/shell/MainScene.cpp: asks for missing file spark.png"]),
     ("a family has no member", None, FIXTURE,
      ["Classes/fixture/FixtureScreen.cpp: asks for family effect/boom_%02d.png with no file"]),
     ("a level file is deleted", remove("wav07.json"), REAL, ["wav07.json: missing"]),
@@ -160,7 +160,7 @@ CASES = [
       "MainUIXLayer/btn_help_pressed.png missing"]),
     ("a layout loses a widget its screen looks up",
      rename_widget("MainUIXLayer/MainUIXLayer.json", "Button_exit", "Button_quit"), REAL,
-     ["Classes/app/MainScene.cpp: looks up widget Button_exit not in "
+     ["Classes/shell/MainScene.cpp: looks up widget Button_exit not in "
       "MainUIXLayer/MainUIXLayer.json"]),
     ("a screen of ours looks up a widget and an animation the layout lacks", None, FIXTURE,
      ["Classes/fixture/FixtureScreen.cpp: looks up widget Label_score not in "
@@ -169,7 +169,7 @@ CASES = [
       "MainUIXLayer/MainUIXLayer.json"]),
     ("a layout loses the animation its screen plays",
      rename_animation("MainUIXLayer/MainUIXLayer.json", "Intro"), REAL,
-     ["Classes/app/MainScene.cpp: plays animation Animation0 not in "
+     ["Classes/shell/MainScene.cpp: plays animation Animation0 not in "
       "MainUIXLayer/MainUIXLayer.json"]),
     ("a timeline drives a widget the layout lacks",
      retarget_timeline("MainUIXLayer/MainUIXLayer.json", "Button_gone"), REAL,

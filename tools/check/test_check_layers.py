@@ -25,13 +25,13 @@ CLEAN = {
     "engine/base/Ref.h": "#pragma once\n",
     "engine/platform/GLView.h": '#pragma once\n#include "base/Ref.h"\n',
     "engine/core/Director.cpp": '#include "platform/GLView.h"\n#include <vector>\n',
-    "Classes/platform/HostBridge.h": '#pragma once\n#include "base/Ref.h"\n',
+    "Classes/host/HostBridge.h": '#pragma once\n#include "base/Ref.h"\n',
     "Classes/storage/LevelManager.h": '#pragma once\n#include "base/Ref.h"\n',
     "Classes/storage/LevelManager.cpp": ('#include "LevelManager.h"\n'
                                          '#include "platform/GLView.h"\n'),
     "Classes/sound/SoundManager.cpp": '#include "base/Ref.h"\n',
     "Classes/battle/GameLayer.cpp": ('#include "storage/LevelManager.h"\n'
-                                     '#include "platform/HostBridge.h"\n'),
+                                     '#include "host/HostBridge.h"\n'),
     "app/desktop/main.cpp": ('#include "CommandLine.h"\n#include "battle/GameLayer.h"\n'
                              '#include <SDL.h>\n'),
     "app/desktop/CommandLine.h": "#pragma once\n",
@@ -76,6 +76,12 @@ class FixtureTree(unittest.TestCase):
         code, out = run(self.root)
         self.assertEqual(code, 0, out)
 
+    def test_a_game_folder_named_like_an_engine_folder_is_reported(self):
+        os.makedirs(os.path.join(self.root, "Classes/platform"))
+        self.assertEqual(check_layers.check(self.root), [
+            "Classes/platform/: named like engine/platform/, so an include of platform/ does not "
+            "say its layer"])
+
     def test_each_upward_include_is_reported(self):
         # (file, planted line, what it reaches, rule)
         cases = [
@@ -88,11 +94,11 @@ class FixtureTree(unittest.TestCase):
             ("Classes/storage/LevelManager.cpp", '#include "battle/GameLayer.cpp"\n',
              "Classes/battle/GameLayer.cpp", "storage includes no other game folder"),
             # Same folder name as the engine's, but only the game's root holds the file.
-            ("Classes/storage/LevelManager.cpp", '#include "platform/HostBridge.h"\n',
-             "Classes/platform/HostBridge.h", "storage includes no other game folder"),
+            ("Classes/storage/LevelManager.cpp", '#include "host/HostBridge.h"\n',
+             "Classes/host/HostBridge.h", "storage includes no other game folder"),
             ("Classes/sound/SoundManager.cpp", '#include <storage/LevelManager.h>\n',
              "Classes/storage/LevelManager.h", "sound includes no other game folder"),
-            ("Classes/platform/HostBridge.h", '#include "storage/LevelManager.h"\n',
+            ("Classes/host/HostBridge.h", '#include "storage/LevelManager.h"\n',
              "Classes/storage/LevelManager.h", "the host bridge includes no other game folder"),
             # Through a relative path from the file's own folder.
             ("Classes/storage/LevelManager.h", '#include "../battle/GameLayer.cpp"\n',
@@ -120,7 +126,9 @@ class FixtureTree(unittest.TestCase):
                                               "base/Ref.h"), "engine/base/Ref.h")
         reached = "includes base/Ref.h (Classes/base/Ref.h)"
         self.assertEqual(sorted(check_layers.check(self.root)), [
-            f"Classes/platform/HostBridge.h:2: {reached}: the host bridge includes no other "
+            "Classes/base/: named like engine/base/, so an include of base/ does not say its "
+            "layer",
+            f"Classes/host/HostBridge.h:2: {reached}: the host bridge includes no other "
             "game folder",
             f"Classes/sound/SoundManager.cpp:1: {reached}: sound includes no other game folder",
             f"Classes/storage/LevelManager.h:2: {reached}: storage includes no other game folder",

@@ -1,8 +1,8 @@
 // Entry point of the native library on Android: hands the VM to the engine and makes the Java
 // host answer the game's host calls.
-#include "platform/HostBridge.h"
+#include "host/HostBridge.h"
+#include "host/jni/JniHostBridge.h"
 #include "platform/jni/JniHelper.h"
-#include "platform/jni/JniHostBridge.h"
 
 #include <jni.h>
 

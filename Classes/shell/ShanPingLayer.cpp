@@ -1,8 +1,8 @@
-#include "app/ShanPingLayer.h"
+#include "shell/ShanPingLayer.h"
 
-#include "app/LayerZR.h"
-#include "app/Navigation.h"
-#include "app/StringHelper.h"
+#include "shell/LayerZR.h"
+#include "shell/Navigation.h"
+#include "shell/StringHelper.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 

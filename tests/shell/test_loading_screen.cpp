@@ -1,8 +1,8 @@
 #include "support/game/GameHarness.h"
 #include "support/game/ScreenProbe.h"
 
-#include "app/MainScene.h"
-#include "app/ShanPingLayer.h"
+#include "shell/MainScene.h"
+#include "shell/ShanPingLayer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

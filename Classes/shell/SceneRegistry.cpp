@@ -1,4 +1,4 @@
-#include "app/SceneRegistry.h"
+#include "shell/SceneRegistry.h"
 
 #include "base/Log.h"
 #include "scene/Scene.h"

@@ -1,4 +1,4 @@
-#include "platform/zrAnalysis.h"
+#include "host/zrAnalysis.h"
 
 zrAnalysis* zrAnalysis::sharedzrAnalysis() {
     // Lives for the whole process, like every game singleton.

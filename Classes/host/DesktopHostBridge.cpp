@@ -1,4 +1,4 @@
-#include "platform/DesktopHostBridge.h"
+#include "host/DesktopHostBridge.h"
 
 #include "base/Log.h"
 #include "core/Director.h"

@@ -1,6 +1,6 @@
-#include "app/Navigation.h"
+#include "shell/Navigation.h"
 
-#include "app/SceneRegistry.h"
+#include "shell/SceneRegistry.h"
 
 #include "core/Director.h"
 #include "scene/Scene.h"

@@ -1,4 +1,4 @@
-#include "app/LayerZR.h"
+#include "shell/LayerZR.h"
 
 #include "sound/SoundManager.h"
 

@@ -1,6 +1,6 @@
-#include "platform/PlatformInfo.h"
+#include "host/PlatformInfo.h"
 
-#include "platform/HostBridge.h"
+#include "host/HostBridge.h"
 
 bool PlatformInfo::isMusicEnabled() {
     return HostBridge::current().isMusicEnabled();

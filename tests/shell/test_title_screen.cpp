@@ -1,12 +1,12 @@
 #include "support/game/GameHarness.h"
 #include "support/game/ScreenProbe.h"
 
-#include "app/FishLayer.h"
-#include "app/LayerZR.h"
-#include "app/MainScene.h"
-#include "app/StringHelper.h"
-#include "app/WindowsLayer.h"
 #include "hangar/PlaneConfigScene.h"
+#include "shell/FishLayer.h"
+#include "shell/LayerZR.h"
+#include "shell/MainScene.h"
+#include "shell/StringHelper.h"
+#include "shell/WindowsLayer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

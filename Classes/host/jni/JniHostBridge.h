@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HostBridge.h"
+#include "host/HostBridge.h"
 
 #include <string>
 

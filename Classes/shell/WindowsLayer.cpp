@@ -1,6 +1,6 @@
-#include "app/WindowsLayer.h"
+#include "shell/WindowsLayer.h"
 
-#include "app/StringHelper.h"
+#include "shell/StringHelper.h"
 
 #include "sound/SoundManager.h"
 

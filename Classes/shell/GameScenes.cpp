@@ -1,13 +1,13 @@
 // Every screen by its name: the one place that knows their classes, so screens change scene by
 // name (navigateTo) without including each other. Add a line when a screen lands.
-#include "app/MainScene.h"
-#include "app/Navigation.h"
-#include "app/SceneRegistry.h"
-#include "app/ShanPingLayer.h"
 #include "battle/GameLoseScene.h"
 #include "battle/GameScene.h"
 #include "battle/GameWinScene.h"
 #include "hangar/PlaneConfigScene.h"
+#include "shell/MainScene.h"
+#include "shell/Navigation.h"
+#include "shell/SceneRegistry.h"
+#include "shell/ShanPingLayer.h"
 
 void registerGameScenes() {
     SceneRegistry& registry = SceneRegistry::getInstance();

@@ -1,10 +1,10 @@
 #include "support/game/GameHarness.h"
 #include "support/game/ScreenProbe.h"
 
-#include "app/MainScene.h"
-#include "app/Navigation.h"
-#include "app/SceneRegistry.h"
 #include "hangar/PlaneConfigScene.h"
+#include "shell/MainScene.h"
+#include "shell/Navigation.h"
+#include "shell/SceneRegistry.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "app/FishLayer.h"
+#include "shell/FishLayer.h"
 
 #include "actions/Animate3D.h"
 #include "base/Log.h"

@@ -1,6 +1,6 @@
 #include "support/game/GameHarness.h"
 
-#include "app/ShanPingLayer.h"
+#include "shell/ShanPingLayer.h"
 #include "sound/SoundManager.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"

@@ -1,4 +1,4 @@
-#include "app/StringHelper.h"
+#include "shell/StringHelper.h"
 
 #include "support/EngineFixture.h"
 

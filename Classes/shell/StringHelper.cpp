@@ -1,4 +1,4 @@
-#include "app/StringHelper.h"
+#include "shell/StringHelper.h"
 
 #include "base/Log.h"
 #include "base/Plist.h"

@@ -1,4 +1,4 @@
-#include "platform/jni/JniHostBridge.h"
+#include "host/jni/JniHostBridge.h"
 
 #include "platform/jni/JniHelper.h"
 #include "platform/jni/JniStaticMethod.h"

@@ -1,6 +1,6 @@
-#include "platform/HostBridge.h"
+#include "host/HostBridge.h"
 
-#include "platform/DesktopHostBridge.h"
+#include "host/DesktopHostBridge.h"
 
 namespace {
 std::shared_ptr<HostBridge>& installed() {

@@ -1,7 +1,7 @@
-#include "platform/zrAnalysisForAndroid.h"
+#include "host/zrAnalysisForAndroid.h"
 
 #include "base/Log.h"
-#include "platform/HostBridge.h"
+#include "host/HostBridge.h"
 
 namespace {
 
