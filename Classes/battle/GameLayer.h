@@ -55,6 +55,7 @@ public:
     // What the level manager's pause and dash call.
     void pauseLiveObjects(bool pause) override;
     void shiftBackStrips(float dy) override;
+    void announcePause(bool paused) override;
 
     /// One tick of the timeline, by the level manager's `battlePhase`.
     void LeveLogic(float dt);

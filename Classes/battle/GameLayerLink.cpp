@@ -7,6 +7,9 @@
 #include "items/Items_BaoDan.h"
 #include "scene/Sprite.h"
 #include "storage/LevelManager.h"
+#include "vocabulary/Notifications.h"
+
+#include "core/NotificationCenter.h"
 
 namespace {
 
@@ -35,6 +38,15 @@ void GameLayer::pauseLiveObjects(bool pause) {
     pauseAll(EnemyController::enemies, pause);
     pauseAll(EnemyController::bosses, pause);
     pauseAll(EnemyController::_items_BaoDan, pause);
+}
+
+void GameLayer::announcePause(bool paused) {
+    engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
+    if (paused) {
+        center->postNotification(kGameLayerPauseTheLayer);
+    } else {
+        center->postNotification(kGameLayerResumeTheLayer);
+    }
 }
 
 void GameLayer::shiftBackStrips(float dy) {

@@ -11,4 +11,7 @@ public:
     virtual void pauseLiveObjects(bool pause) = 0;
     /// Moves both far background strips by `dy` points.
     virtual void shiftBackStrips(float dy) = 0;
+    /// Tells the battle's observers that it is now paused (or running again); called once the
+    /// live objects and the hero are.
+    virtual void announcePause(bool paused) = 0;
 };

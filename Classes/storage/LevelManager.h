@@ -242,9 +242,10 @@ public:
     void setPlayer(engine::Node* hero);
     engine::Node* getPlayer() const;
     /// Only while a battle layer is set: raises `isPaused`, pauses every live enemy, boss and
-    /// bomb item and the hero, then posts "GameLayer_pauseTheLayer".
+    /// bomb item and the hero, then has the battle post "GameLayer_pauseTheLayer".
     void setPaused();
-    /// Clears `isPaused`, resumes the same objects and posts "GameLayer_resumeTheLayer".
+    /// Clears `isPaused`, resumes the same objects and has the battle (when one is registered) post
+    /// "GameLayer_resumeTheLayer".
     void setResume();
     void setState_BaoDan();
     void setState_BaoDan_False();

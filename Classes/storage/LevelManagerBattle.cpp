@@ -1,7 +1,5 @@
 #include "storage/LevelManager.h"
-#include "vocabulary/Notifications.h"
 
-#include "core/NotificationCenter.h"
 #include "scene/Node.h"
 
 namespace {
@@ -34,18 +32,22 @@ void LevelManager::setPaused() {
     if (engine::Node* hero = _player.get()) {
         hero->pause();
     }
-    engine::NotificationCenter::getInstance()->postNotification(kGameLayerPauseTheLayer);
+    battle->announcePause(true);
 }
 
 void LevelManager::setResume() {
     isPaused = false;
-    if (BattleLink* battle = _gameLayer.get()) {
+    BattleLink* battle = _gameLayer.get();
+    if (battle != nullptr) {
         battle->pauseLiveObjects(false);
     }
     if (engine::Node* hero = _player.get()) {
         hero->resume();
     }
-    engine::NotificationCenter::getInstance()->postNotification(kGameLayerResumeTheLayer);
+    // With no battle registered there is no one to tell.
+    if (battle != nullptr) {
+        battle->announcePause(false);
+    }
 }
 
 void LevelManager::setState_BaoDan() {

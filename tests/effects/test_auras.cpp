@@ -387,6 +387,7 @@ public:
     static StandInBattle* create() { return engine::createAutoreleased<StandInBattle>(); }
     void pauseLiveObjects(bool) override {}
     void shiftBackStrips(float) override {}
+    void announcePause(bool) override {}
 };
 
 // A dash raised in one battle and ending after that battle has gone leaves the speed alone,

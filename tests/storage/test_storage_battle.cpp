@@ -114,6 +114,8 @@ TEST_F(StorageBattleStateTest, PauseOutsideABattleDoesNothing) {
     manager->setPaused();
     EXPECT_FALSE(manager->isPaused);
     EXPECT_FALSE(enemy->isPaused());
+    manager->setResume();
+    EXPECT_FALSE(manager->isPaused);
     EXPECT_TRUE(posted.empty());
 }
 

@@ -37,14 +37,13 @@ RULES = [
     ("engine/", "Classes/", (), "the engine knows nothing of the game"),
     ("engine/", "app/", (), "the engine knows nothing of a host"),
     ("Classes/", "app/", (), "the game knows nothing of the desktop host"),
-    # The shared vocabulary (notification names) is constants only: every folder may name it.
+    # The shared vocabulary (notification names) is constants only and stands on nothing.
     ("Classes/vocabulary/", "Classes/", ("Classes/vocabulary/",),
      "the vocabulary includes no other game folder"),
-    ("Classes/storage/", "Classes/", ("Classes/storage/", "Classes/vocabulary/"),
+    ("Classes/storage/", "Classes/", ("Classes/storage/",),
      "storage includes no other game folder"),
-    ("Classes/sound/", "Classes/", ("Classes/sound/", "Classes/vocabulary/"),
-     "sound includes no other game folder"),
-    ("Classes/host/", "Classes/", ("Classes/host/", "Classes/vocabulary/"),
+    ("Classes/sound/", "Classes/", ("Classes/sound/",), "sound includes no other game folder"),
+    ("Classes/host/", "Classes/", ("Classes/host/",),
      "the host bridge includes no other game folder"),
     ("tools/", "app/", (), "the tools know nothing of the desktop host"),
 ]
