@@ -35,6 +35,7 @@ EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".c", ".inl")
 # (files under, may not include files under, except files under, what the rule keeps).
 RULES = [
     ("engine/", "Classes/", (), "the engine knows nothing of the game"),
+    ("engine/base/", "engine/", ("engine/base/",), "base reaches nothing else of the engine"),
     ("engine/", "app/", (), "the engine knows nothing of a host"),
     ("Classes/", "app/", (), "the game knows nothing of the desktop host"),
     # The shared vocabulary (notification names) is constants only and stands on nothing.

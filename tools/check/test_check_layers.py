@@ -89,11 +89,12 @@ class FixtureTree(unittest.TestCase):
              "Classes/storage/LevelManager.h", "the engine knows nothing of the game"),
             ("engine/core/Director.cpp", '#include "CommandLine.h"\n',
              "app/desktop/CommandLine.h", "the engine knows nothing of a host"),
+            ("engine/base/Ref.h", '#include "platform/GLView.h"\n',
+             "engine/platform/GLView.h", "base reaches nothing else of the engine"),
             ("Classes/battle/GameLayer.cpp", '#include "CommandLine.h"\n',
              "app/desktop/CommandLine.h", "the game knows nothing of the desktop host"),
             ("Classes/storage/LevelManager.cpp", '#include "battle/GameLayer.cpp"\n',
              "Classes/battle/GameLayer.cpp", "storage includes no other game folder"),
-            # Same folder name as the engine's, but only the game's root holds the file.
             ("Classes/storage/LevelManager.cpp", '#include "host/HostBridge.h"\n',
              "Classes/host/HostBridge.h", "storage includes no other game folder"),
             ("Classes/sound/SoundManager.cpp", '#include <storage/LevelManager.h>\n',
