@@ -1,5 +1,6 @@
 #include "support/game/GameHarness.h"
 #include "support/game/ScreenProbe.h"
+#include "support/game/TitleLaunch.h"
 
 #include "hangar/PlaneConfigScene.h"
 #include "shell/MainScene.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kMaxFrames = 600;
 constexpr int kFadeFrames = 30; // 0.5 s at 60 frames a second
 
 engine::Scene* running() {
@@ -29,17 +29,13 @@ bool fading() {
     return dynamic_cast<engine::TransitionScene*>(running()) != nullptr;
 }
 
-/// A launch that has reached the title screen (from a copy of one seeded save).
-class Navigation : public ::testing::Test {
+class Navigation : public TitleLaunch {
 protected:
-    static void SetUpTestSuite() { SeededSave::make(); }
-    static void TearDownTestSuite() { SeededSave::drop(); }
-
     void SetUp() override {
-        SeededSave::copyTo(writable);
-        game = std::make_unique<GameLaunch>(writable.path());
-        ASSERT_TRUE(game->launch());
-        ASSERT_TRUE(screenprobe::stepUntil(*game, kMaxFrames, [] { return title() != nullptr; }));
+        TitleLaunch::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         stepFrames(60); // the title's buttons are in place
     }
     void TearDown() override {
@@ -47,16 +43,6 @@ protected:
         SceneRegistry::getInstance().clear();
         registerGameScenes();
     }
-
-    static MainScene* title() { return screenprobe::screen<MainScene>("MainScene"); }
-    void stepFrames(int count) {
-        for (int i = 0; i < count; ++i) {
-            screenprobe::stepFrame(*game);
-        }
-    }
-
-    testsupport::TempDir writable;
-    std::unique_ptr<GameLaunch> game;
 };
 
 TEST_F(Navigation, AKnownNameFadesToAFreshScreenOfThatClass) {

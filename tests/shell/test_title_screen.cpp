@@ -1,5 +1,6 @@
 #include "support/game/GameHarness.h"
 #include "support/game/ScreenProbe.h"
+#include "support/game/TitleLaunch.h"
 
 #include "hangar/PlaneConfigScene.h"
 #include "shell/FishLayer.h"
@@ -31,38 +32,7 @@ using testsupport::TempDir;
 
 namespace {
 
-constexpr int kMaxFrames = 600;
-
-/// A launch that has reached the title screen. The first launch of a folder runs the profile's
-/// reset, which is slow; the suite does it once and every test starts from a copy of its save.
-class TitleScreen : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { SeededSave::make(); }
-    static void TearDownTestSuite() { SeededSave::drop(); }
-
-    void SetUp() override {
-        SeededSave::copyTo(writable);
-        game = std::make_unique<GameLaunch>(writable.path());
-        ASSERT_TRUE(game->launch());
-        engine::AudioEngine::setBackend(audio);
-        ASSERT_TRUE(screenprobe::stepUntil(*game, kMaxFrames, [] { return title() != nullptr; }));
-    }
-
-    static MainScene* title() { return screenprobe::screen<MainScene>("MainScene"); }
-    bool played(const std::string& effect) const {
-        auto effects = audio->playedEffects();
-        return std::find(effects.begin(), effects.end(), effect) != effects.end();
-    }
-    void stepFrames(int count) {
-        for (int i = 0; i < count; ++i) {
-            screenprobe::stepFrame(*game);
-        }
-    }
-    TempDir writable;
-    std::shared_ptr<engine::RecordingAudioBackend> audio =
-        std::make_shared<engine::RecordingAudioBackend>();
-    std::unique_ptr<GameLaunch> game;
-};
+using TitleScreen = TitleLaunch;
 
 TEST_F(TitleScreen, EntersWithTheMenuMusicAndTheEntranceCue) {
     EXPECT_EQ(engine::AudioEngine::getBackgroundMusicPath(), "music/bg_menustart.mp3");
