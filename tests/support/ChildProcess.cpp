@@ -1,5 +1,7 @@
 #include "support/ChildProcess.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,7 +11,25 @@ namespace {
 
 constexpr int kNoPrivilegeDrop = 97;
 constexpr int kReportLost = 98;
-constexpr uid_t kNobody = 65534;
+
+// Root writes through any file mode by CAP_DAC_OVERRIDE (and may change a mode by CAP_FOWNER).
+// Without the two it still reads and searches everything, so the child reaches the built assets
+// wherever the checkout lives (under a 0700 folder too), but writes only where modes let it.
+bool giveUpWritingThroughModes() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0) {
+        return false;
+    }
+    for (unsigned capability : {unsigned(CAP_DAC_OVERRIDE), unsigned(CAP_FOWNER)}) {
+        const unsigned mask = 1u << (capability % 32);
+        __user_cap_data_struct& set = data[capability / 32];
+        set.effective &= ~mask;
+        set.permitted &= ~mask;
+        set.inheritable &= ~mask;
+    }
+    return syscall(SYS_capset, &header, data) == 0;
+}
 
 ChildResult run(const std::function<std::string()>& body, bool dropRoot) {
     ChildResult result;
@@ -25,7 +45,7 @@ ChildResult run(const std::function<std::string()>& body, bool dropRoot) {
     }
     if (child == 0) {
         close(pipeEnds[0]);
-        if (dropRoot && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        if (dropRoot && geteuid() == 0 && !giveUpWritingThroughModes()) {
             _exit(kNoPrivilegeDrop);
         }
         std::string report = body();

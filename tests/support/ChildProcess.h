@@ -18,9 +18,9 @@ struct ChildResult {
 /// child gets only the calling thread.
 ChildResult runInChild(const std::function<std::string()>& body);
 
-/// The same in a child that first gives root up ("nobody"), because root writes through any
-/// file mode: the read-only-folder cases then run in CI, which runs as root. The folders the
-/// child needs must let others in. A test skips when `noPrivilegeDrop` is set.
+/// The same in a child that, when run as root, first gives up root's power to write through
+/// file modes (it keeps reading everything): the read-only-folder cases then run in CI, which
+/// runs as root. A test skips when `noPrivilegeDrop` is set.
 ChildResult runUnprivileged(const std::function<std::string()>& body);
 
 } // namespace testsupport
