@@ -1,12 +1,15 @@
 #include "battle/GameScene.h"
 
 #include "battle/GameLayer.h"
+#include "shell/ModalLayer.h"
 #include "shell/Navigation.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 
 #include "core/Director.h"
 #include "scene/Scene.h"
+#include "ui/Helper.h"
+#include "ui/Widget.h"
 
 using namespace engine;
 
@@ -43,6 +46,13 @@ bool GameScene::init() {
 void GameScene::onEnter() {
     Layer::onEnter();
     LevelManager::sharedLevelManager()->setGamelayer(_gameLayer);
+}
+
+void GameScene::onBackKey() {
+    ui::Widget* controls = _gameLayer ? _gameLayer->getControlLayout() : nullptr;
+    if (controls) {
+        tapWidget(ui::Helper::seekWidgetByName(controls, "Button_pause"));
+    }
 }
 
 void GameScene::menuCloseCallback() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/BackKeyRouter.h"
+
 #include "base/WeakPtr.h"
 #include "scene/Layer.h"
 
@@ -13,7 +15,7 @@ class GameLayer;
 /// The battle's scene layer: holds the battle layer (tag 1984) at the centre of the visible
 /// area and registers it with the level manager on entering. The pre-battle screens start a
 /// battle with createScene().
-class GameScene : public engine::Layer {
+class GameScene : public engine::Layer, public BackKeyScreen {
 public:
     static constexpr int kBattleLayerTag = 1984;
 
@@ -25,6 +27,8 @@ public:
 
     /// Touch end: click cue, then the hangar through a 0.5 s fade. The battle does not use it.
     void menuCloseCallback();
+    /// The back key presses the pause button (nothing while it is hidden or the battle paused).
+    void onBackKey() override;
 
     GameLayer* getGameLayer() const { return _gameLayer; }
     // Kept for screens that attach a health view or score label; the battle does not use them.

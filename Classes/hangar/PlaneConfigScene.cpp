@@ -1,6 +1,7 @@
 #include "hangar/PlaneConfigScene.h"
 
 #include "shell/LayerZR.h"
+#include "shell/ModalLayer.h"
 #include "shell/Navigation.h"
 #include "sound/SoundManager.h"
 
@@ -38,17 +39,10 @@ bool PlaneConfigScene::init() {
     _root = ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutFile);
     if (_root) {
         addChild(_root);
-        auto* back = dynamic_cast<ui::Button*>(ui::Helper::seekWidgetByName(_root, "Button_back"));
-        if (back) {
-            back->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
-                if (type == ui::Widget::TouchEventType::ENDED) {
-                    Button_back_Callback();
-                }
-            });
-        } else {
-            log("PlaneConfigScene: %s has no Button_back", kLayoutFile);
-        }
+        bindButton("Button_back", [this] { Button_back_Callback(); });
+        bindButton("Button_start", [this] { Button_start_Callback(); });
     }
+    addTopBar(this);
     addChild(LayerZR::create(), 9999);
     return true;
 }
@@ -56,6 +50,31 @@ bool PlaneConfigScene::init() {
 void PlaneConfigScene::onExit() {
     Layer::onExit();
     ui::ActionManagerEx::getInstance()->releaseActions(kAnimationFile);
+}
+
+void PlaneConfigScene::bindButton(const char* name, std::function<void()> handler) {
+    auto* button = dynamic_cast<ui::Button*>(ui::Helper::seekWidgetByName(_root, name));
+    if (!button) {
+        log("PlaneConfigScene: %s has no %s", kLayoutFile, name);
+        return;
+    }
+    button->addTouchEventListener([handler](Ref*, ui::Widget::TouchEventType type) {
+        if (type == ui::Widget::TouchEventType::ENDED) {
+            handler();
+        }
+    });
+}
+
+void PlaneConfigScene::onBackKey() {
+    tapWidget(ui::Helper::seekWidgetByName(_root, "Button_back"));
+}
+
+void PlaneConfigScene::Button_start_Callback() {
+    if (_leaving) {
+        return;
+    }
+    SoundManager::sharedSoundManager()->effect_click_play();
+    _leaving = navigateOrComingSoon(scenes::kMap);
 }
 
 void PlaneConfigScene::Button_back_Callback() {

@@ -1,33 +1,20 @@
 #pragma once
 
-#include "scene/Layer.h"
+#include "shell/ModalLayer.h"
 
-#include <functional>
 #include <string>
 
-namespace engine {
-namespace ui {
-class Widget;
-} // namespace ui
-} // namespace engine
-
-/// What the pause and revive windows share: a layout over the whole battle scene that swallows
-/// every touch its buttons do not take, a 0.1 s fade-in that ends by pausing the battle, and a
-/// 0.5 s fade-out that ends by removing the window.
-class BattleWindowLayer : public engine::Layer {
+/// What the pause and revive windows share: a pop-up over the whole battle scene, a 0.1 s
+/// fade-in that ends by pausing the battle, and a 0.5 s fade-out that ends by removing the
+/// window.
+class BattleWindowLayer : public ModalLayer {
 public:
-    /// Above everything of the battle scene.
-    static constexpr int kZOrder = 10000;
-
-    /// Shows the window on the running scene at kZOrder, fading in over 0.1 s; `pauseGame`
-    /// runs when the fade ends (unless the window is already closing by then).
+    /// Shows the window on the running scene, fading in over 0.1 s; `pauseGame` runs when the
+    /// fade ends (unless the window is already answered by then).
     void DoModal();
-    /// Removes the window from its parent at once.
-    void HideModal();
     /// Pauses the battle through the level manager (nothing outside a battle).
     void pauseGame();
 
-    engine::ui::Widget* getRoot() const { return _root; }
     /// True once a button has answered the window: no other button acts afterwards.
     bool isAnswered() const { return _answered; }
 
@@ -36,10 +23,9 @@ protected:
 
     /// Names the layer `name` and loads `layoutFile`; false (logged by the reader) when the
     /// layout cannot be read.
-    bool initWithLayout(const std::string& name, const std::string& layoutFile);
-    /// Calls `handler` when a touch ends on the button `buttonName` of the layout; a missing
-    /// button is logged.
-    void bindButton(const char* buttonName, std::function<void()> handler);
+    bool initWithLayout(const std::string& name, const std::string& layoutFile) {
+        return initModal(name, layoutFile);
+    }
     /// Resumes the battle, fades the root out over 0.5 s, then removes the window.
     void resumeAndClose();
     /// Marks the window answered; false when it already was (a second tap, or one during the
@@ -47,7 +33,5 @@ protected:
     bool answer();
 
 private:
-    std::string _layoutFile;
-    engine::ui::Widget* _root = nullptr; // a child of the window
     bool _answered = false;
 };

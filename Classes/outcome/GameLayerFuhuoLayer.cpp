@@ -6,6 +6,7 @@
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 #include "vocabulary/Notifications.h"
+#include "vocabulary/TextKeys.h"
 
 #include "core/NotificationCenter.h"
 
@@ -37,7 +38,7 @@ void GameLayerFuhuoLayer::Button_on_Callback() {
         // Nothing spent; the offer stays open over the paused battle.
         WindowsLayer* notice = WindowsLayer::create(this, nullptr);
         if (notice) {
-            notice->setneirong(StringHelper::getInstance()->getString("notcrystal"));
+            notice->setneirong(StringHelper::getInstance()->getString(text_key::kNotCrystal));
             notice->DoModal();
         }
         return;

@@ -22,6 +22,8 @@ public:
     /// Button handlers (a touch ended on the button); Button_close_Callback is "Button_back".
     void Button_on_Callback();
     void Button_close_Callback();
+    /// The back key gives up, as the window's own way out does.
+    std::string backButtonName() const override { return "Button_back"; }
 
     engine::Node* getParentLayer() const { return _parentLayer.get(); }
 

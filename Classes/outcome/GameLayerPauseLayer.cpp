@@ -5,6 +5,7 @@
 #include "shell/StringHelper.h"
 #include "shell/WindowsLayer.h"
 #include "sound/SoundManager.h"
+#include "vocabulary/TextKeys.h"
 
 using namespace engine;
 
@@ -46,7 +47,7 @@ void GameLayerPauseLayer::Button_back_Callback() {
     if (!question) {
         return; // logged by the window
     }
-    question->setneirong(StringHelper::getInstance()->getString("Exit_game"));
+    question->setneirong(StringHelper::getInstance()->getString(text_key::kExitGame));
     question->DoModal();
 }
 

@@ -22,6 +22,8 @@ public:
     /// Button handlers (a touch ended on the button).
     void Button_on_Callback();
     void Button_back_Callback();
+    /// The back key continues the battle.
+    std::string backButtonName() const override { return "Button_on"; }
 
     GameLayer* getParentLayer() const { return _parentLayer.get(); }
 

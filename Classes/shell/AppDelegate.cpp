@@ -2,6 +2,7 @@
 
 #include "host/PlatformInfo.h"
 #include "host/zrAnalysis.h"
+#include "shell/BackKeyRouter.h"
 #include "shell/SceneRegistry.h"
 #include "shell/ShanPingLayer.h"
 #include "sound/SoundManager.h"
@@ -69,6 +70,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // 6. The loading screen. Every screen is known by name from here on (navigateTo).
     registerGameScenes();
+    BackKeyRouter::install();
     director->runWithScene(ShanPingLayer::createScene());
 
     // 7. The host's sound setting drives both switches.

@@ -8,6 +8,7 @@
 #include "shell/StringHelper.h"
 #include "shell/WindowsLayer.h"
 #include "sound/SoundManager.h"
+#include "vocabulary/TextKeys.h"
 
 #include "actions/ActionEase.h"
 #include "actions/DelayTime.h"
@@ -243,16 +244,11 @@ void MainScene::menuCloseCallback() {
 
 void MainScene::Button_exit_Callback() {
     SoundManager::sharedSoundManager()->effect_click_play();
-    Layer* holder = Layer::create();
-    WindowsLayer* window = WindowsLayer::create(holder, [this] { ok_exitgame(); });
-    if (!window) {
-        return;
-    }
-    window->setneirong(StringHelper::getInstance()->getString("ok_exitgame"));
-    window->DoModal();
-    if (Scene* scene = Director::getInstance()->getRunningScene()) {
-        scene->addChild(holder);
-    }
+    showMessageWindow(text_key::kOkExitGame, [this] { ok_exitgame(); });
+}
+
+void MainScene::onBackKey() {
+    tapWidget(ui::Helper::seekWidgetByName(this, "Button_exit"));
 }
 
 void MainScene::Button_help_Callback() {

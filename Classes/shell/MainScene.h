@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/BackKeyRouter.h"
+
 #include "scene/Layer.h"
 
 namespace engine {
@@ -14,7 +16,7 @@ class FishLayer;
 
 /// The title screen: particles, the glinting title, skeletal effects, the swaying hero plane,
 /// and the start and exit buttons. Start leads to the hangar; exit asks before quitting.
-class MainScene : public engine::Layer {
+class MainScene : public engine::Layer, public BackKeyScreen {
 public:
     static engine::Scene* createScene();
     static MainScene* create();
@@ -34,6 +36,8 @@ public:
     void Button_help_Callback();
     /// Confirm action of the exit window: asks the host to quit.
     void ok_exitgame();
+    /// The back key asks before quitting, as "Button_exit" does.
+    void onBackKey() override;
     /// The delayed effect 3.8 s after the screen is built: a burst over the plane and a long
     /// screen shake.
     void FireAnimation();

@@ -9,6 +9,9 @@ namespace scenes {
 constexpr const char* kLoading = "ShanPingLayer";
 constexpr const char* kTitle = "MainScene";
 constexpr const char* kHangar = "PlaneConfigScene";
+constexpr const char* kMap = "MapSelectScene";
+/// The fighter upgrade bay (a later version; navigateOrComingSoon until then).
+constexpr const char* kFighterBay = "PlaneConfigZhanjiScene";
 constexpr const char* kBattle = "GameScene";
 constexpr const char* kVictory = "GameWinScene";
 constexpr const char* kDefeat = "GameLoseScene";

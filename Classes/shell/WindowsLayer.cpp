@@ -1,6 +1,7 @@
 #include "shell/WindowsLayer.h"
 
 #include "shell/StringHelper.h"
+#include "vocabulary/TextKeys.h"
 
 #include "sound/SoundManager.h"
 
@@ -27,18 +28,6 @@ constexpr const char* kLayoutFile = "WindowsUIXLayer/WindowsUIXLayer.json";
 constexpr const char* kAnimationFile = "WindowsUIXLayer.json";
 constexpr float kFadeSeconds = 0.5f;
 
-/// Calls `handler` when a touch ends on `button`; a missing button is logged.
-void onTouchEnded(ui::Button* button, const char* name, std::function<void()> handler) {
-    if (!button) {
-        log("WindowsLayer: %s has no %s", kLayoutFile, name);
-        return;
-    }
-    button->addTouchEventListener([handler](Ref*, ui::Widget::TouchEventType type) {
-        if (type == ui::Widget::TouchEventType::ENDED) {
-            handler();
-        }
-    });
-}
 } // namespace
 
 WindowsLayer::WindowsLayer(Node* parent, ConfirmAction confirmAction)
@@ -49,35 +38,22 @@ WindowsLayer* WindowsLayer::create(Node* parent, ConfirmAction confirmAction) {
 }
 
 bool WindowsLayer::init() {
-    if (!Layer::init()) {
+    if (!initModal("WindowsLayer", kLayoutFile)) {
         return false;
     }
-    setName("WindowsLayer");
-    _root = ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutFile);
-    if (!_root) {
-        return false;
-    }
-    addChild(_root);
-    _buttonClose = dynamic_cast<ui::Button*>(ui::Helper::seekWidgetByName(_root, "Button_close"));
-    _buttonOk = dynamic_cast<ui::Button*>(ui::Helper::seekWidgetByName(_root, "Button_ok"));
-    _labelNeirong = dynamic_cast<ui::Text*>(ui::Helper::seekWidgetByName(_root, "Label_neirong"));
-    _imageBg = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(_root, "Image_bg"));
-    onTouchEnded(_buttonClose, "Button_close", [this] { closeCallback(); });
-    onTouchEnded(_buttonOk, "Button_ok", [this] { okCallback(); });
-
-    // Behind the buttons in touch order: whatever they do not take stops here.
-    EventListenerTouchOneByOne* blocker = EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](Touch*, Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, this);
-
+    setRemoveHolder(true);
+    _buttonClose = bindButton("Button_close", [this] { closeCallback(); });
+    _buttonOk = bindButton("Button_ok", [this] { okCallback(); });
+    _labelNeirong =
+        dynamic_cast<ui::Text*>(ui::Helper::seekWidgetByName(getRoot(), "Label_neirong"));
+    _imageBg = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(getRoot(), "Image_bg"));
     ui::ActionManagerEx::getInstance()->playActionByName(kAnimationFile, "Animation0");
     SoundManager::sharedSoundManager()->effect_duihua_02();
     return true;
 }
 
 void WindowsLayer::onExit() {
-    Layer::onExit();
+    ModalLayer::onExit();
     ui::ActionManagerEx::getInstance()->releaseActions(kAnimationFile);
 }
 
@@ -95,7 +71,7 @@ void WindowsLayer::setCloseBtnShow(bool flag) {
 }
 
 void WindowsLayer::setWindowsImage(const std::string& path) {
-    Node* holder = _imageBg ? static_cast<Node*>(_imageBg) : static_cast<Node*>(_root);
+    Node* holder = _imageBg ? static_cast<Node*>(_imageBg) : static_cast<Node*>(getRoot());
     ui::ImageView* picture = ui::ImageView::create();
     if (picture->loadTexture(path)) {
         picture->setName("Image_windows");
@@ -104,7 +80,7 @@ void WindowsLayer::setWindowsImage(const std::string& path) {
     }
     ui::Text* tips = ui::Text::create();
     tips->setFontSize(25);
-    tips->setString(StringHelper::getInstance()->getString("clubTips"));
+    tips->setString(StringHelper::getInstance()->getString(text_key::kClubTips));
     tips->setName("Label_tips");
     tips->setPosition(Vec2(222, 230));
     holder->addChild(tips);
@@ -114,42 +90,44 @@ void WindowsLayer::setWindowsImage(const std::string& path) {
 }
 
 void WindowsLayer::DoModal() {
-    _root->setCascadeOpacityEnabled(true);
-    _root->setOpacity(0);
-    _root->runAction(FadeIn::create(kFadeSeconds));
     if (_parent.expired()) {
         log("WindowsLayer: the window's parent is gone; not shown");
         return;
     }
-    Node* parent = _parent ? _parent.get() : Director::getInstance()->getRunningScene();
-    if (parent) {
-        parent->addChild(this);
-    } else {
-        log("WindowsLayer: no scene to show the window on");
-    }
-}
-
-void WindowsLayer::HideModal() {
-    removeFromParent();
+    showModal(_parent.get(), kFadeSeconds);
 }
 
 void WindowsLayer::closeCallback() {
     // A second tap during the fade must not start another one.
-    if (_closing) {
+    if (isClosing()) {
         return;
     }
-    _closing = true;
     SoundManager::sharedSoundManager()->effect_click_play();
-    _root->runAction(
-        Sequence::create(FadeOut::create(kFadeSeconds), CallFunc::create([this] { HideModal(); })));
+    closeModal(kFadeSeconds);
 }
 
 void WindowsLayer::okCallback() {
-    if (_closing) {
+    if (isClosing()) {
         return;
     }
     if (_parent && _confirmAction) {
         _confirmAction();
     }
     closeCallback();
+}
+
+bool showMessageWindow(const char* key, WindowsLayer::ConfirmAction confirmAction) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) {
+        return false;
+    }
+    Layer* holder = Layer::create();
+    WindowsLayer* window = WindowsLayer::create(holder, std::move(confirmAction));
+    if (!window) {
+        return false;
+    }
+    window->setneirong(StringHelper::getInstance()->getString(key));
+    window->DoModal();
+    scene->addChild(holder, ModalLayer::kZOrder);
+    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/WeakPtr.h"
-#include "scene/Layer.h"
+#include "shell/ModalLayer.h"
 
 #include <functional>
 #include <string>
@@ -16,14 +16,14 @@ class Widget;
 } // namespace engine
 
 /// The modal message window: a text, an OK and a close button, over everything else while it
-/// is shown. Touches that miss its buttons are swallowed, so the screen below cannot be used.
+/// is shown (a ModalLayer: the screen below takes no touch, the back key closes it).
 ///
 ///     auto* holder = engine::Layer::create();
 ///     WindowsLayer* window = WindowsLayer::create(holder, [] { ... });
-///     window->setneirong(StringHelper::getInstance()->getString("ok_exitgame"));
+///     window->setneirong(StringHelper::getInstance()->getString(text_key::kOkExitGame));
 ///     window->DoModal();
 ///     runningScene->addChild(holder);
-class WindowsLayer : public engine::Layer {
+class WindowsLayer : public ModalLayer {
 public:
     using ConfirmAction = std::function<void()>;
 
@@ -45,14 +45,9 @@ public:
     void setWindowsImage(const std::string& path);
     /// Shows the window: added to the parent (or the running scene), fading in over 0.5 s.
     void DoModal();
-    /// Removes the window from its parent at once.
-    void HideModal();
-
     /// Button handlers (a touch ended on the button).
     void closeCallback();
     void okCallback();
-
-    engine::ui::Widget* getRoot() const { return _root; }
 
 protected:
     WindowsLayer(engine::Node* parent, ConfirmAction confirmAction);
@@ -61,10 +56,13 @@ protected:
 private:
     engine::WeakPtr<engine::Node> _parent;
     ConfirmAction _confirmAction;
-    engine::ui::Widget* _root = nullptr;        // a child of the window
-    engine::ui::Button* _buttonClose = nullptr; // inside _root
+    engine::ui::Button* _buttonClose = nullptr; // inside the root
     engine::ui::Button* _buttonOk = nullptr;
     engine::ui::Text* _labelNeirong = nullptr;
     engine::ui::ImageView* _imageBg = nullptr;
-    bool _closing = false;
 };
+
+/// The usual refusal or notice: a message window with the text of `key` on a new holder layer
+/// in the running scene; `confirmAction` (may be empty) runs on OK. False when the window could
+/// not be made (logged).
+bool showMessageWindow(const char* key, WindowsLayer::ConfirmAction confirmAction = nullptr);

@@ -1,0 +1,147 @@
+#include "shop/commFunction.h"
+
+#include "shell/Navigation.h"
+#include "shell/SceneRegistry.h"
+#include "shell/WindowsLayer.h"
+#include "shop/CoinBuyLayer.h"
+#include "shop/TiLiBuyLayer.h"
+#include "sound/SoundManager.h"
+#include "storage/EncryptValueInt.h"
+#include "storage/LevelManager.h"
+#include "vocabulary/TextKeys.h"
+
+#include "base/Log.h"
+#include "core/Director.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "ui/Button.h"
+#include "ui/GUIReader.h"
+#include "ui/Helper.h"
+#include "ui/Text.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kRefreshKey = "commFunction.topBar";
+
+void setLabel(ui::Widget* layout, const char* name, int value) {
+    if (!layout) {
+        return;
+    }
+    if (auto* label = dynamic_cast<ui::Text*>(ui::Helper::seekWidgetByName(layout, name))) {
+        label->setString(std::to_string(value));
+    }
+}
+
+/// A pop-up made by `create(holder)` and shown by its DoModal, its holder in the running scene.
+template <class Popup> void openPopup() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) {
+        return;
+    }
+    Layer* holder = Layer::create();
+    Popup* popup = Popup::create(holder);
+    if (!popup) {
+        return; // logged by the pop-up
+    }
+    popup->DoModal();
+    scene->addChild(holder, ModalLayer::kZOrder);
+}
+} // namespace
+
+void showComingSoon() {
+    showMessageWindow(text_key::kComingSoon);
+}
+
+bool navigateOrComingSoon(const std::string& name) {
+    if (!SceneRegistry::getInstance().hasScene(name)) {
+        showComingSoon();
+        return false;
+    }
+    return navigateTo(name);
+}
+
+void commFunction::clicked_HuoYue() {
+    showComingSoon();
+}
+
+void commFunction::clicked_RenWu() {
+    LevelManager* profile = LevelManager::sharedLevelManager();
+    EncryptValueInt* owned = profile->gConfig_returnHeroLocked(profile->gConfig_getCurrHero());
+    if (owned->getValue() == 0) {
+        showMessageWindow(text_key::kNeedUnlock);
+        return;
+    }
+    showComingSoon();
+}
+
+void commFunction::clicked_Club() {
+    showComingSoon();
+}
+
+void commFunction::clicked_addTiLi() {
+    openPopup<TiLiBuyLayer>();
+}
+
+void commFunction::clicked_addCoins() {
+    openPopup<CoinBuyLayer>();
+}
+
+void commFunction::update_TiLi(ui::Widget* layout) {
+    setLabel(layout, "Label_TiLi",
+             LevelManager::sharedLevelManager()->gConfig_returnTiLi()->getValue());
+}
+
+void commFunction::update_Coin(ui::Widget* layout) {
+    setLabel(layout, "Label_coins",
+             LevelManager::sharedLevelManager()->gConfig_returnCoin()->getValue());
+}
+
+void commFunction::update_Crystal(ui::Widget* layout) {
+    setLabel(layout, "Label_crystal",
+             LevelManager::sharedLevelManager()->gConfig_returnCrystal()->getValue());
+}
+
+void commFunction::update_3_uis(float) {
+    update_TiLi(_topBar);
+    update_Coin(_topBar);
+    update_Crystal(_topBar);
+    onTopBarRefresh();
+}
+
+ui::Widget* commFunction::addTopBar(Node* screen) {
+    _topBar = ui::GUIReader::getInstance()->widgetFromJsonFile(kTopBarFile);
+    if (!_topBar) {
+        return nullptr;
+    }
+    _topBar->setPosition(Vec2(0, kTopBarY));
+    screen->addChild(_topBar);
+    const struct {
+        const char* button;
+        void (commFunction::*open)();
+    } buttons[] = {
+        {"Button_huoyue", &commFunction::clicked_HuoYue},
+        {"Button_renwu", &commFunction::clicked_RenWu},
+        {"Button_huodong", &commFunction::clicked_Club},
+        {"Button_addTiLi", &commFunction::clicked_addTiLi},
+        {"Button_addCoins", &commFunction::clicked_addCoins},
+    };
+    for (const auto& entry : buttons) {
+        auto* button =
+            dynamic_cast<ui::Button*>(ui::Helper::seekWidgetByName(_topBar, entry.button));
+        if (!button) {
+            log("commFunction: %s has no %s", kTopBarFile, entry.button);
+            continue;
+        }
+        auto open = entry.open;
+        button->addTouchEventListener([this, open](Ref*, ui::Widget::TouchEventType type) {
+            if (type == ui::Widget::TouchEventType::ENDED) {
+                SoundManager::sharedSoundManager()->effect_click_play();
+                (this->*open)();
+            }
+        });
+    }
+    update_3_uis(0);
+    screen->schedule([this](float dt) { update_3_uis(dt); }, 1.0f, kRefreshKey);
+    return _topBar;
+}
