@@ -235,6 +235,10 @@ public:
     /// Uses of each skill item in this battle.
     int itemUses[5] = {};
 
+    /// The new-player guide's current step (in memory only): the screens' guide hooks set it
+    /// when they show their highlight.
+    int guideStep = 0;
+
     /// The running battle layer; null outside a battle. Held weakly: null once it is gone.
     void setGamelayer(BattleLink* layer);
     BattleLink* getGamelayer() const;
