@@ -15,6 +15,7 @@
 #include "support/LogCapture.h"
 #include "vocabulary/Notifications.h"
 
+#include "core/BackKey.h"
 #include "core/Director.h"
 #include "core/NotificationCenter.h"
 #include "scene/Scene.h"
@@ -180,6 +181,44 @@ TEST_F(BattleWindows, QuitAsksFirstThenShowsTheDefeatAndStoresNothing) {
     ASSERT_TRUE(stepUntil(kFramesPerSecond, [] { return runningScreen() == "GameLoseScene"; }));
     EXPECT_EQ(storedProfile(), profileBefore);
     EXPECT_EQ(lm()->getGamelayer(), nullptr);
+}
+
+// --- The back key ------------------------------------------------------------------------------
+
+TEST_F(BattleWindows, TheBackKeyPausesClosesTheFrontWindowAndGivesUpARevive) {
+    startFlying();
+    // Battle: the pause window, as its button would.
+    engine::pressBackKey();
+    ASSERT_TRUE(stepUntil(10, [] { return lm()->isPaused; }));
+    EXPECT_EQ(windows("GameLayerPauseLayer"), 1);
+    // A second press does not pause twice: the window in front takes it and continues.
+    engine::pressBackKey();
+    EXPECT_FALSE(lm()->isPaused);
+    step(kFramesPerSecond / 2 + 1);
+    EXPECT_EQ(windows("GameLayerPauseLayer"), 0);
+
+    // The quit question over the pause window: back closes the question only.
+    ASSERT_TRUE(tap("Button_pause"));
+    ASSERT_TRUE(stepUntil(10, [] { return lm()->isPaused; }));
+    ASSERT_TRUE(tap("Button_back"));
+    ASSERT_NE(screenprobe::widget("Button_ok"), nullptr);
+    engine::pressBackKey();
+    step(kFramesPerSecond);
+    EXPECT_EQ(screenprobe::widget("Button_ok"), nullptr);
+    EXPECT_EQ(windows("GameLayerPauseLayer"), 1);
+    EXPECT_TRUE(lm()->isPaused);
+    engine::pressBackKey();
+    step(kFramesPerSecond / 2 + 1);
+    EXPECT_FALSE(lm()->isPaused);
+
+    // The revive offer: back gives up, for nothing.
+    setCrystals(50);
+    killHero();
+    engine::pressBackKey();
+    EXPECT_EQ(lm()->battlePhase, battle_phase::kDefeatDue);
+    ASSERT_TRUE(stepUntil(kFramesPerSecond, [] { return runningScreen() == "GameLoseScene"; }));
+    EXPECT_EQ(crystals(), 50);
+    EXPECT_EQ(revives, 0);
 }
 
 // --- Revive --------------------------------------------------------------------------------------

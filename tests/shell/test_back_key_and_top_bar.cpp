@@ -1,0 +1,158 @@
+// The phone's back key on the hangar-side screens: it closes the pop-up in front, else does the
+// screen's own back; on the title it asks before quitting. And the top bar the hangar carries:
+// the profile's currencies, refreshed, and the pop-ups of later versions as a notice.
+#include "support/game/ScreenProbe.h"
+#include "support/game/TitleLaunch.h"
+
+#include "hangar/PlaneConfigScene.h"
+#include "shell/StringHelper.h"
+#include "shell/WindowsLayer.h"
+#include "storage/DataConfigManager.h"
+#include "storage/EncryptValueInt.h"
+#include "storage/LevelManager.h"
+#include "storage/ProfileKeys.h"
+#include "vocabulary/TextKeys.h"
+
+#include "core/BackKey.h"
+#include "core/Director.h"
+#include "scene/Scene.h"
+#include "scene/TransitionScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kFadeFrames = 30;
+
+LevelManager* lm() {
+    return LevelManager::sharedLevelManager();
+}
+
+/// The message window in front, or null.
+WindowsLayer* frontWindow() {
+    return dynamic_cast<WindowsLayer*>(ModalLayer::topModal());
+}
+
+std::string windowText() {
+    WindowsLayer* window = frontWindow();
+    auto* label = window ? dynamic_cast<engine::ui::Text*>(
+                               engine::ui::Helper::seekWidgetByName(window, "Label_neirong"))
+                         : nullptr;
+    return label ? label->getString() : "<no window>";
+}
+
+std::string textOf(const char* key) {
+    return StringHelper::getInstance()->getString(key);
+}
+
+class BackKey : public TitleLaunch {
+protected:
+    void SetUp() override {
+        TitleLaunch::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        stepFrames(60); // the title's buttons are in place
+    }
+
+    void press() {
+        engine::pressBackKey();
+        stepFrames(1);
+    }
+    bool settleOn(const char* screen) {
+        return screenprobe::stepUntil(*game, 3 * kFadeFrames, [screen] {
+            engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+            return scene && !dynamic_cast<engine::TransitionScene*>(scene) &&
+                   scene->getChildByName(screen);
+        });
+    }
+    void toHangar() {
+        ASSERT_TRUE(screenprobe::tap(*game, "Button_start"));
+        ASSERT_TRUE(settleOn("PlaneConfigScene"));
+    }
+};
+
+TEST_F(BackKey, OnTheTitleItAsksAndASecondPressLeavesTheGameRunning) {
+    press();
+    EXPECT_EQ(windowText(), textOf(text_key::kOkExitGame));
+    EXPECT_FALSE(windowText().empty());
+    press();
+    EXPECT_EQ(frontWindow(), nullptr) << "closing: the key no longer reaches it";
+    stepFrames(kFadeFrames + 1);
+    EXPECT_EQ(screenprobe::widget("Button_ok"), nullptr);
+    EXPECT_NE(title(), nullptr);
+    // The title answers the finger again.
+    toHangar();
+}
+
+TEST_F(BackKey, OnTheHangarItClosesThePopUpFirstThenGoesBack) {
+    toHangar();
+    ASSERT_TRUE(screenprobe::tap(*game, "Button_huoyue"));
+    EXPECT_EQ(windowText(), textOf(text_key::kComingSoon));
+    press();
+    stepFrames(kFadeFrames + 1);
+    EXPECT_EQ(frontWindow(), nullptr);
+    EXPECT_NE(screenprobe::screen<PlaneConfigScene>("PlaneConfigScene"), nullptr);
+    press();
+    EXPECT_TRUE(settleOn("MainScene"));
+}
+
+TEST_F(BackKey, DuringAFadeItDoesNothing) {
+    ASSERT_TRUE(screenprobe::tap(*game, "Button_start"));
+    stepFrames(2);
+    ASSERT_NE(
+        dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()),
+        nullptr);
+    press();
+    ASSERT_TRUE(settleOn("PlaneConfigScene"));
+    stepFrames(kFadeFrames + 2);
+    EXPECT_NE(screenprobe::screen<PlaneConfigScene>("PlaneConfigScene"), nullptr);
+    EXPECT_EQ(frontWindow(), nullptr);
+}
+
+using TopBar = BackKey;
+
+TEST_F(TopBar, TheTopBarShowsTheProfileAndRefreshesEverySecond) {
+    toHangar();
+    EXPECT_EQ(screenprobe::text("Label_TiLi"),
+              std::to_string(lm()->gConfig_returnTiLi()->getValue()));
+    EXPECT_EQ(screenprobe::text("Label_coins"),
+              std::to_string(lm()->gConfig_returnCoin()->getValue()));
+    EXPECT_EQ(screenprobe::text("Label_crystal"),
+              std::to_string(lm()->gConfig_returnCrystal()->getValue()));
+
+    lm()->gConfig_addCoin(1234567);
+    const std::string coins = std::to_string(lm()->gConfig_returnCoin()->getValue());
+    stepFrames(61);
+    EXPECT_EQ(screenprobe::text("Label_coins"), coins) << "whole, never in exponent form";
+}
+
+TEST_F(TopBar, PopUpsOfLaterVersionsAreANoticeAndChargeNothing) {
+    toHangar();
+    const std::string before =
+        DataConfigManager::sharedDataConfigManager()->loadDataFromSql(profile_key::kCoin);
+    struct Case {
+        const char* button;
+        const char* key;
+    };
+    for (const Case& c : {Case{"Button_huoyue", text_key::kComingSoon},
+                          Case{"Button_huodong", text_key::kComingSoon},
+                          Case{"Button_renwu", text_key::kComingSoon}}) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(screenprobe::tap(*game, c.button));
+        EXPECT_EQ(windowText(), textOf(c.key));
+        ASSERT_TRUE(screenprobe::tap(*game, "Button_ok"));
+        stepFrames(kFadeFrames + 1);
+        EXPECT_EQ(frontWindow(), nullptr);
+    }
+    // The task board needs an owned plane.
+    lm()->gConfig_setCurrHero(2);
+    ASSERT_TRUE(screenprobe::tap(*game, "Button_renwu"));
+    EXPECT_EQ(windowText(), textOf(text_key::kNeedUnlock));
+    EXPECT_EQ(DataConfigManager::sharedDataConfigManager()->loadDataFromSql(profile_key::kCoin),
+              before);
+}
+
+} // namespace
