@@ -287,6 +287,24 @@ TEST_F(MapScreen, TheBackKeyClosesThePopUpFirstThenTakesTheMapsBackButton) {
     }));
 }
 
+TEST_F(MapScreen, GuideHooksRecordTheirStepAndShowNothingYet) {
+    struct Case {
+        int stage;
+        int step; // -1: left as it was
+    };
+    LevelManager* profile = LevelManager::sharedLevelManager();
+    for (const Case& c :
+         {Case{0, -1}, Case{1, 9}, Case{2, 16}, Case{3, 17}, Case{4, 21}, Case{5, -1}}) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage));
+        profile->gConfig_setNewuserguideType(c.stage);
+        profile->guideStep = -1;
+        openMap(0);
+        EXPECT_EQ(profile->guideStep, c.step);
+        EXPECT_EQ(ModalLayer::topModal(), nullptr);
+        EXPECT_EQ(profile->gConfig_getNewuserguideType(), c.stage);
+    }
+}
+
 TEST(MapBackground, EachPictureFadesInItsOwnWindowOf600Points) {
     struct Case {
         int k;
