@@ -4,6 +4,7 @@
 #include "battle/GameScene.h"
 #include "battle/GameWinScene.h"
 #include "hangar/PlaneConfigScene.h"
+#include "map/MapSelectScene.h"
 #include "shell/MainScene.h"
 #include "shell/Navigation.h"
 #include "shell/SceneRegistry.h"
@@ -14,6 +15,7 @@ void registerGameScenes() {
     registry.registerScene(scenes::kLoading, &ShanPingLayer::createScene);
     registry.registerScene(scenes::kTitle, &MainScene::createScene);
     registry.registerScene(scenes::kHangar, &PlaneConfigScene::createScene);
+    registry.registerScene(scenes::kMap, &MapSelectScene::createScene);
     registry.registerScene(scenes::kBattle, &GameScene::createScene);
     // Short name for the developer entry `--scene battle --level N`.
     registry.registerScene("battle", &GameScene::createScene);

@@ -85,7 +85,7 @@ TEST_F(Navigation, ANameThatBuildsNoScreenIsLoggedAndTheScreenStays) {
         const char* logged;
     };
     for (const Case& c :
-         {Case{"MapSelectScene", "no screen named MapSelectScene"}, Case{"", "no screen named "},
+         {Case{"NoSuchScene", "no screen named NoSuchScene"}, Case{"", "no screen named "},
           Case{"BrokenScene", "the screen BrokenScene could not be built"}}) {
         SCOPED_TRACE(c.name);
         engine::Scene* before = running();
