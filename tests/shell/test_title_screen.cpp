@@ -189,6 +189,7 @@ TEST_F(TitleScreen, OkOnAWindowWithoutConfirmActionClosesItLikeClose) {
     engine::Layer* holder = engine::Layer::create();
     WindowsLayer* window = WindowsLayer::create(holder, nullptr);
     ASSERT_NE(window, nullptr);
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     window->setneirong("plain notice");
     window->DoModal();
     engine::Director::getInstance()->getRunningScene()->addChild(holder);
@@ -201,7 +202,9 @@ TEST_F(TitleScreen, OkOnAWindowWithoutConfirmActionClosesItLikeClose) {
     EXPECT_NE(screenprobe::widget("Button_ok"), nullptr) << "still fading out";
     stepFrames(20);
     EXPECT_EQ(screenprobe::widget("Button_ok"), nullptr);
-    EXPECT_EQ(holder->getChildrenCount(), 0u);
+    // The emptied holder goes with the window.
+    const auto& children = scene->getChildren();
+    EXPECT_EQ(std::find(children.begin(), children.end(), holder), children.end());
     EXPECT_FALSE(engine::Director::getInstance()->isEndRequested());
 }
 
