@@ -154,6 +154,20 @@ protected:
         return !text.empty() && screenprobe::text("Label_neirong") == text;
     }
 
+    /// From now on the data base refuses every write under `key`, as a full disk or a kill
+    /// in the middle would cut a player action short.
+    void refuseWritesOf(const std::string& key) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(writable.file("vantor.db3").c_str(), &db), SQLITE_OK);
+        for (const char* when : {"INSERT", "UPDATE"}) {
+            std::string sql = std::string("CREATE TRIGGER refuse_") + when + " BEFORE " + when +
+                              " ON data WHEN NEW.key='" + key +
+                              "' BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        sqlite3_close(db);
+    }
+
     /// Every key and value of the profile's data base.
     std::vector<std::string> storedProfile() const {
         std::vector<std::string> rows;
@@ -434,6 +448,28 @@ TEST_F(Outcome, AChestWindowWithNoChestLeftPaysNothing) {
         setMasked(&LevelManager::gConfig_setBaoXiang, 0);
     }
     EXPECT_EQ(storedProfile(), before);
+}
+
+TEST_F(Outcome, AWinThatCannotBeStoredWholeStoresNothing) {
+    lm()->gConfig_setComplateLevel(0);
+    Battle b;
+    b.crystals = 10;
+    b.materials = 2;
+    fought(b);
+    const std::vector<std::string> before = storedProfile();
+    refuseWritesOf("complateLevel"); // the campaign step, late in the win
+    ASSERT_NE(arrive(scenes::kVictory, &Outcome::victory), nullptr);
+    EXPECT_EQ(storedProfile(), before) << "no coins, chests or stars without the progress";
+}
+
+TEST_F(Outcome, AChestWhoseRewardCannotBeStoredIsNotSpent) {
+    setMasked(&LevelManager::gConfig_setBaoXiang, 1);
+    const std::vector<std::string> before = storedProfile();
+    refuseWritesOf("money_jinbi");
+    engine::Layer* holder = engine::Layer::create();
+    ASSERT_NE(WindowsEffectLayer::create(holder, nullptr, 11), nullptr); // 200 coins
+    EXPECT_EQ(storedProfile(), before);
+    EXPECT_EQ(chests(), 1);
 }
 
 TEST_F(Outcome, ContinueAndTheBackKeyGoToTheMap) {
