@@ -1,10 +1,10 @@
 // Every screen by its name: the one place that knows their classes, so screens change scene by
 // name (navigateTo) without including each other. Add a line when a screen lands.
-#include "battle/GameLoseScene.h"
 #include "battle/GameScene.h"
-#include "battle/GameWinScene.h"
 #include "hangar/PlaneConfigScene.h"
 #include "map/MapSelectScene.h"
+#include "outcome/GameLoseScene.h"
+#include "outcome/GameWinScene.h"
 #include "shell/MainScene.h"
 #include "shell/Navigation.h"
 #include "shell/SceneRegistry.h"
