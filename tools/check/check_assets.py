@@ -6,6 +6,7 @@ declared once and is both posted and observed. One line per fault, "FILE: rule" 
 to the asset folder, or the source file for names taken from the code).
 
 usage: check_assets.py ASSETS_DIR SOURCE_DIR   (exit status 1 when any fault is found)
+       check_assets.py --placeholders ASSETS_DIR   (lists the layouts' placeholder texts, no fault)
 """
 
 import os
@@ -17,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rules_code  # noqa: E402
 import rules_data  # noqa: E402
 import rules_layouts  # noqa: E402
+import rules_placeholders  # noqa: E402
 import rules_levels  # noqa: E402
 import rules_vocabulary  # noqa: E402
 import rules_skeletons  # noqa: E402
@@ -42,6 +44,10 @@ def check(assets_dir, source_dir):
 
 
 def main(argv):
+    if len(argv) == 3 and argv[1] == "--placeholders" and os.path.isdir(argv[2]):
+        for line in rules_placeholders.report(AssetFolder(argv[2])):
+            print(line)
+        return 0
     if len(argv) != 3 or not os.path.isdir(argv[1]) or not os.path.isdir(argv[2]):
         sys.stderr.write(__doc__)
         return 2

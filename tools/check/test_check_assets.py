@@ -19,6 +19,7 @@ sys.path.insert(0, HERE)
 
 import check_assets  # noqa: E402
 import rules_code  # noqa: E402
+import rules_placeholders  # noqa: E402
 import rules_vocabulary  # noqa: E402
 import rules_skeletons  # noqa: E402
 from assetdir import AssetFolder  # noqa: E402
@@ -457,6 +458,59 @@ class Vocabulary(unittest.TestCase):
                 "(kPlayerLiaojiPlusAttackSecond is its name)"]))
         finally:
             shutil.rmtree(temp)
+
+
+class Placeholders(unittest.TestCase):
+    """The layouts' placeholder texts, listed for the screens' tests to look for."""
+
+    # text, whether it holds a widget's place
+    TEXTS = [("999", True), ("99999", True), (" 999999 ", True), ("Lv. 9999", True),
+             ("Lv.12", True), ("9999 / 10", True), ("99999 + 5000", True), ("...", True),
+             ("\u2026", True), ("0", False), ("0 %", False), ("100", False), ("1000", False),
+             ("99", False), ("Level: 50", False), ("VICTORY", False), ("", False),
+             ("Wait...", False)]
+
+    def test_texts(self):
+        for text, expected in self.TEXTS:
+            with self.subTest(text):
+                self.assertEqual(rules_placeholders.is_placeholder(text), expected)
+
+    def test_listing_names_each_widget_by_its_path_and_only_text_widgets(self):
+        temp = tempfile.mkdtemp(prefix="asset_check_placeholders_")
+        try:
+            write(os.path.join(temp, "ShopUIXLayer/ShopUIXLayer.json"), json.dumps({"root": {
+                "type": "Layout", "name": "ShopUIXLayer", "children": [
+                    {"type": "ImageView", "name": "Image_list01", "children": [
+                        {"type": "Text", "name": "Label_num", "text": "999"},
+                        {"type": "Text", "name": "Label_name", "text": "BOMB"}]},
+                    {"type": "ImageView", "name": "Image_list02", "children": [
+                        {"type": "Text", "name": "Label_num", "text": "Lv. 9999"}]},
+                    {"type": "Button", "name": "Button_buy", "title": "999"}]}}))
+            write(os.path.join(temp, "plain.json"), json.dumps({"texts": ["999"]}))
+            code, lines = run_placeholders(temp)
+            self.assertEqual(code, 0, "a placeholder in a layout is no fault")
+            self.assertEqual(lines, [
+                'ShopUIXLayer/ShopUIXLayer.json: ShopUIXLayer/Image_list01/Label_num "999"',
+                'ShopUIXLayer/ShopUIXLayer.json: ShopUIXLayer/Image_list02/Label_num "Lv. 9999"'])
+        finally:
+            shutil.rmtree(temp)
+
+    def test_the_built_folder_lists_the_labels_screens_fill(self):
+        code, lines = run_placeholders(ASSETS)
+        self.assertEqual(code, 0)
+        for line in ['UIConfigUIXLayer/UIConfigUIXLayer.json: UIConfigUIXLayer/Label_coins '
+                     '"999999"',
+                     'GameLayerWinUIXLayer/GameLayerWinUIXLayer.json: GameLayerWinUIXLayer/'
+                     'Image_panel/Image_p5/Label_shuxing "99999"']:
+            self.assertIn(line, lines)
+        self.assertFalse([line for line in lines if "ShanPingUIXLayer" in line],
+                         "the loading screen's 0 % is a real value")
+
+
+def run_placeholders(assets):
+    done = subprocess.run([sys.executable, CHECK, "--placeholders", assets], capture_output=True,
+                          text=True, timeout=60)
+    return done.returncode, done.stdout.splitlines()
 
 
 if __name__ == "__main__":
