@@ -7,6 +7,7 @@ usage: test_check_assets.py ASSETS_DIR SOURCE_DIR
 
 import json
 import os
+import plistlib
 import shutil
 import subprocess
 import sys
@@ -456,6 +457,91 @@ class Vocabulary(unittest.TestCase):
                 "posted",
                 "Classes/battle/Player.cpp: spells out notification PlayerLiaoji_PlusAttack_second "
                 "(kPlayerLiaojiPlusAttackSecond is its name)"]))
+        finally:
+            shutil.rmtree(temp)
+
+
+class TextKeys(unittest.TestCase):
+    """Text keys are named from TextKeys.h, and the table holds the text of each."""
+
+    KEYS = ('namespace text_key {\nconstexpr char kNotCoin[] = "notcoin";\n'
+            'constexpr char kItemFormat[] = "item%02d";\n'
+            'constexpr char kOfferFormat[] = "offer%02d";\n}')
+    TABLE = {"notcoin": "Not enough coins", "item01": "a", "item02": "b", "offer06": "c",
+             "offer07": "d", "loose": "e"}
+
+    # code besides the vocabulary, the table's changes, faults expected (pieces, in order)
+    CASES = [
+        ("showMessageWindow(text_key::kNotCoin);\n"
+         "label->setString(helper->getString(format(text_key::kItemFormat, n)));", {}, []),
+        ('void S::buy() {\n  showMessageWindow("notcoin", [] {});\n}',
+         {}, ["S.cpp: spells out text key notcoin (kNotCoin is its name)"]),
+        ('void S::a() {\n  label->setString(StringHelper::getInstance()->getString("loose"));\n'
+         '  showMessageWindow("other");\n  s->getString(format("name_%02d", n));\n}',
+         {}, ["S.cpp:2: text key loose is not in Classes/vocabulary/TextKeys.h",
+              "S.cpp:3: text key other is not in", "S.cpp:4: text key name_%02d is not in"]),
+        # Other literals near a look-up are not keys.
+        ('log("getString(x)"); label->getString(); f("loose");', {}, []),
+        ("", {"notcoin": None}, ["TextKeys.h: notcoin (kNotCoin) has no text in "
+                                 "information_kestra.plist"]),
+        ("", {"item01": None, "item02": None},
+         ["TextKeys.h: item%02d (kItemFormat) has no member in information_kestra.plist"]),
+        ("", {"offer07": None, "offer08": "x"},
+         ["TextKeys.h: offer%02d (kOfferFormat) has no text offer07 between its first and last"]),
+        ("", {"notcoin": 5}, ["TextKeys.h: notcoin (kNotCoin) has no text"]),
+    ]
+
+    def test_table(self):
+        temp = tempfile.mkdtemp(prefix="asset_check_text_keys_")
+        try:
+            for index, (code, changes, expected) in enumerate(self.CASES):
+                with self.subTest(code or str(changes)):
+                    table = dict(self.TABLE)
+                    for key, value in changes.items():
+                        if value is None:
+                            table.pop(key)
+                        else:
+                            table[key] = value
+                    folder = os.path.join(temp, "case%d" % index)
+                    os.makedirs(folder)
+                    with open(os.path.join(folder, rules_vocabulary.TEXT_TABLE), "wb") as f:
+                        plistlib.dump(table, f)
+                    units = [SourceUnit([SourceFile(rules_vocabulary.TEXT_KEYS, self.KEYS)]),
+                             SourceUnit([SourceFile("Classes/shop/S.cpp", code)])]
+                    faults = rules_vocabulary.text_keys(units, AssetFolder(folder))
+                    self.assertEqual(len(faults), len(expected), faults)
+                    for fault, wanted in zip(faults, expected):
+                        self.assertIn(wanted, fault)
+        finally:
+            shutil.rmtree(temp)
+
+    def test_real_sources_with_a_key_spelled_out_and_a_text_gone(self):
+        temp = tempfile.mkdtemp(prefix="asset_check_text_keys_real_")
+        try:
+            shutil.copytree(os.path.join(SOURCES, "Classes"), os.path.join(temp, "Classes"))
+            folder = os.path.join(temp, "assets")
+            os.makedirs(folder)
+            shutil.copy(os.path.join(ASSETS, rules_vocabulary.TEXT_TABLE), folder)
+            self.assertEqual(rules_vocabulary.text_keys(read_units(temp), AssetFolder(folder)),
+                             [])
+            path = os.path.join(temp, "Classes/shell/MainScene.cpp")
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            self.assertIn("showMessageWindow(text_key::kOkExitGame", text)
+            write(path, text.replace("showMessageWindow(text_key::kOkExitGame",
+                                     'showMessageWindow("ok_exitgame"'))
+            table_path = os.path.join(folder, rules_vocabulary.TEXT_TABLE)
+            with open(table_path, "rb") as f:
+                table = plistlib.load(f)
+            del table["nottili"]
+            with open(table_path, "wb") as f:
+                plistlib.dump(table, f)
+            self.assertEqual(sorted(rules_vocabulary.text_keys(read_units(temp),
+                                                               AssetFolder(folder))), sorted([
+                "Classes/shell/MainScene.cpp: spells out text key ok_exitgame (kOkExitGame is "
+                "its name)",
+                "Classes/vocabulary/TextKeys.h: nottili (kNotTiLi) has no text in "
+                "information_kestra.plist"]))
         finally:
             shutil.rmtree(temp)
 
