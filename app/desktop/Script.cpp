@@ -1,6 +1,8 @@
 #include "Script.h"
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -79,9 +81,15 @@ bool expectArgs(const std::vector<std::string>& words, std::size_t first, std::s
     return true;
 }
 
+/// Takes `word` as the widget path of `cmd`.
+bool takePath(const std::string& word, ScriptCommand& cmd, std::string& error) {
+    cmd.name = word;
+    return parseWidgetPath(word, cmd.path, error);
+}
+
 bool parseExpect(const std::vector<std::string>& words, ScriptCommand& cmd, std::string& error) {
     if (words.size() < 2) {
-        error = "expect needs what to check: scene, text, store, visible or hidden";
+        error = "expect needs what to check: scene, text, store, visible, hidden or window";
         return false;
     }
     const std::string& what = words[1];
@@ -106,11 +114,21 @@ bool parseExpect(const std::vector<std::string>& words, ScriptCommand& cmd, std:
                         what == "visible" ? "expect visible NAME" : "expect hidden NAME", error)) {
             return false;
         }
+    } else if (what == "window") {
+        cmd.kind = ScriptCommand::Kind::ExpectWindow;
+        if (!expectArgs(words, 2, 1, "expect window KEY", error)) {
+            return false;
+        }
     } else {
-        error = "unknown check '" + what + "' (scene, text, store, visible or hidden)";
+        error = "unknown check '" + what + "' (scene, text, store, visible, hidden or window)";
         return false;
     }
     cmd.name = words[2];
+    if (cmd.kind == ScriptCommand::Kind::ExpectText ||
+        cmd.kind == ScriptCommand::Kind::ExpectVisible ||
+        cmd.kind == ScriptCommand::Kind::ExpectHidden) {
+        return takePath(words[2], cmd, error);
+    }
     return true;
 }
 
@@ -133,8 +151,7 @@ bool parseCommand(const std::vector<std::string>& words, ScriptCommand& cmd, std
         if (!expectArgs(words, 1, 1, "tap NAME", error)) {
             return false;
         }
-        cmd.name = words[1];
-        return true;
+        return takePath(words[1], cmd, error);
     }
     if (verb == "touch") {
         cmd.kind = Kind::Touch;
@@ -194,6 +211,18 @@ bool parseCommand(const std::vector<std::string>& words, ScriptCommand& cmd, std
         }
         return true;
     }
+    if (verb == "dump") {
+        cmd.kind = Kind::Dump;
+        if (!expectArgs(words, 1, 1, "dump FILE", error)) {
+            return false;
+        }
+        cmd.name = words[1];
+        if (cmd.name.empty()) {
+            error = "dump needs a file name";
+            return false;
+        }
+        return true;
+    }
     if (verb == "expect") {
         return parseExpect(words, cmd, error);
     }
@@ -206,6 +235,41 @@ bool parseCommand(const std::vector<std::string>& words, ScriptCommand& cmd, std
 }
 
 } // namespace
+
+bool parseWidgetPath(const std::string& text, std::vector<WidgetStep>& path, std::string& error) {
+    path.clear();
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find('/', start);
+        std::string step = text.substr(start, end == std::string::npos ? end : end - start);
+        if (step.empty()) {
+            error = text.empty() ? "an empty widget name" : "an empty step in the path " + text;
+            return false;
+        }
+        WidgetStep parsed;
+        if (step[0] == '#') {
+            char* after = nullptr;
+            errno = 0;
+            long tag = std::strtol(step.c_str() + 1, &after, 10);
+            const bool digits =
+                step.size() > 1 &&
+                (std::isdigit(static_cast<unsigned char>(step[1])) != 0 || step[1] == '-');
+            if (!digits || *after != '\0' || errno != 0 || tag < INT_MIN || tag > INT_MAX) {
+                error = "a tag is # and a whole number, not '" + step + "'";
+                return false;
+            }
+            parsed.byTag = true;
+            parsed.tag = static_cast<int>(tag);
+        } else {
+            parsed.name = step;
+        }
+        path.push_back(parsed);
+        if (end == std::string::npos) {
+            return true;
+        }
+        start = end + 1;
+    }
+}
 
 std::string scriptLocation(const std::string& fileName, int line) {
     return fileName + ":" + std::to_string(line);

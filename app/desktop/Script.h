@@ -3,11 +3,23 @@
 #include <string>
 #include <vector>
 
+/// One step of a widget path: a node name, or a tag written "#1002".
+struct WidgetStep {
+    std::string name; ///< empty for a tag
+    bool byTag = false;
+    int tag = 0;
+};
+
+/// Reads a widget path: steps separated by '/', each a name or "#" and a whole number (a tag),
+/// each step a descendant of the one before. False with `error` for an empty path or step or a
+/// tag that is not a number.
+bool parseWidgetPath(const std::string& text, std::vector<WidgetStep>& path, std::string& error);
+
 /// One command of an automation script (see docs/automation.md).
 struct ScriptCommand {
     enum class Kind {
         Wait,          ///< seconds
-        Tap,           ///< name
+        Tap,           ///< name (a widget path)
         Touch,         ///< x, y
         Drag,          ///< x, y, x2, y2, seconds
         Key,           ///< name ("back", "1" … "6", "pause")
@@ -17,12 +29,16 @@ struct ScriptCommand {
         ExpectStore,   ///< name: the key, value
         ExpectVisible, ///< name
         ExpectHidden,  ///< name
+        ExpectWindow,  ///< name: the text key
+        Dump,          ///< name: the file
         Quit,
     };
     Kind kind = Kind::Quit;
     int line = 0;     ///< 1-based line in the file
     std::string text; ///< the line as written, for messages
     std::string name;
+    /// `name` read as a widget path (tap and the widget checks).
+    std::vector<WidgetStep> path;
     std::string value;
     float x = 0, y = 0, x2 = 0, y2 = 0;
     /// Game seconds (wait, drag), >= 0.

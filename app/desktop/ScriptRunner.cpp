@@ -2,6 +2,8 @@
 
 #include "SceneQuery.h"
 
+#include "shell/StringHelper.h"
+#include "shell/WindowsLayer.h"
 #include "storage/DataConfigManager.h"
 
 #include "core/BackKey.h"
@@ -9,6 +11,8 @@
 #include "core/EventDispatcher.h"
 #include "core/KeyPress.h"
 #include "scene/Scene.h"
+#include "ui/Helper.h"
+#include "ui/Text.h"
 
 using namespace engine;
 
@@ -25,6 +29,30 @@ EventDispatcher* dispatcher() {
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
+}
+
+/// The front-most pop-up that is shown and not closing; null when none.
+ModalLayer* frontPopUp(Scene* scene) {
+    std::vector<Node*> nodes = scenequery::inDrawOrder(scene);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        auto* modal = dynamic_cast<ModalLayer*>(*it);
+        if (modal && !modal->isClosing() && scenequery::isShown(modal)) {
+            return modal;
+        }
+    }
+    return nullptr;
+}
+
+/// The message a window shows: its text, or the tips line of the picture variant.
+bool windowText(WindowsLayer* window, std::string& text) {
+    for (const char* name : {"Label_neirong", "Label_tips"}) {
+        auto* label = dynamic_cast<ui::Text*>(ui::Helper::seekWidgetByName(window, name));
+        if (label && scenequery::isShown(label)) {
+            text = label->getString();
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -122,6 +150,15 @@ bool ScriptRunner::start(const ScriptCommand& cmd) {
         }
         return check(cmd, quoted(cmd.value), quoted(text));
     }
+    case Kind::ExpectWindow:
+        return checkWindow(cmd);
+    case Kind::Dump: {
+        std::string error;
+        if (!scenequery::dumpRunningScene(cmd.name, error)) {
+            return fail(cmd, error);
+        }
+        return true;
+    }
     case Kind::ExpectStore:
         return check(
             cmd, quoted(cmd.value),
@@ -133,7 +170,7 @@ bool ScriptRunner::start(const ScriptCommand& cmd) {
             return true;
         }
         // Some widget of the name is shown: a hidden twin elsewhere does not count.
-        bool shown = scenequery::findWidget(Director::getInstance()->getRunningScene(), cmd.name,
+        bool shown = scenequery::findWidget(Director::getInstance()->getRunningScene(), cmd.path,
                                             true) != nullptr;
         return check(cmd, cmd.kind == Kind::ExpectVisible ? "visible" : "hidden",
                      shown ? "visible" : "hidden");
@@ -173,12 +210,36 @@ bool ScriptRunner::resume(float elapsed) {
 
 Node* ScriptRunner::widget(const ScriptCommand& cmd, bool shownOnly) {
     Scene* scene = Director::getInstance()->getRunningScene();
-    Node* found = scenequery::findWidget(scene, cmd.name, shownOnly);
+    Node* found = scenequery::findWidget(scene, cmd.path, shownOnly);
     if (!found) {
-        fail(cmd, std::string(shownOnly ? "no visible widget named " : "no widget named ") +
-                      cmd.name + " in the running scene (" + scenequery::screenClass(scene) + ")");
+        const bool plain = cmd.path.size() == 1 && !cmd.path[0].byTag;
+        fail(cmd, std::string(shownOnly ? "no visible widget " : "no widget ") +
+                      (plain ? "named " : "at ") + cmd.name + " in the running scene (" +
+                      scenequery::screenClass(scene) + ")");
     }
     return found;
+}
+
+bool ScriptRunner::checkWindow(const ScriptCommand& cmd) {
+    const std::string expected = StringHelper::getInstance()->getString(cmd.name);
+    if (expected.empty()) {
+        return fail(cmd, "the text table has no text under the key " + cmd.name);
+    }
+    Scene* scene = Director::getInstance()->getRunningScene();
+    ModalLayer* front = frontPopUp(scene);
+    if (!front) {
+        return fail(cmd, "no message window is shown (" + scenequery::screenClass(scene) + ")");
+    }
+    auto* window = dynamic_cast<WindowsLayer*>(front);
+    if (!window) {
+        return fail(cmd, "the pop-up in front is a " + scenequery::className(front) +
+                             ", not a message window");
+    }
+    std::string text;
+    if (!windowText(window, text)) {
+        return fail(cmd, "the message window in front shows no text");
+    }
+    return check(cmd, quoted(expected), quoted(text));
 }
 
 bool ScriptRunner::fail(const ScriptCommand& cmd, const std::string& what) {

@@ -49,6 +49,8 @@ private:
     bool fail(const ScriptCommand& cmd, const std::string& what);
     bool check(const ScriptCommand& cmd, const std::string& expected, const std::string& found);
     engine::Node* widget(const ScriptCommand& cmd, bool shownOnly);
+    /// `expect window KEY`: the message window in front shows the text of KEY.
+    bool checkWindow(const ScriptCommand& cmd);
 
     Script _script;
     Screenshot _screenshot;

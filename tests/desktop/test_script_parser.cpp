@@ -109,6 +109,18 @@ TEST(ScriptParser, ReportsEverySyntaxErrorWithItsLine) {
         {"quit now", "expected: quit"},
         {"expect text a \"open", "unterminated quote"},
         {"expect text a \"x\"y", "a quoted word must be followed by a blank"},
+        {"tap Image_list02//Button_buy", "an empty step in the path Image_list02//Button_buy"},
+        {"tap Image_list02/", "an empty step"},
+        {"expect visible /Button_buy", "an empty step"},
+        {"tap \"\"", "an empty widget name"},
+        {"tap #", "a tag is # and a whole number, not '#'"},
+        {"tap Image_list/#10x2", "a tag is # and a whole number, not '#10x2'"},
+        {"expect hidden #+3", "a tag is # and a whole number"},
+        {"expect text #99999999999 x", "a tag is # and a whole number"},
+        {"expect window", "expected: expect window KEY"},
+        {"expect window notcoin nottili", "expected: expect window KEY"},
+        {"dump", "expected: dump FILE"},
+        {"dump \"\"", "dump needs a file name"},
     };
     std::string text = "wait 1\n";
     for (const Case& c : cases) {
@@ -137,4 +149,41 @@ TEST(ScriptParser, NulByteIsAnErrorAndAnEmptyScriptIsFine) {
     EXPECT_TRUE(script.commands.empty());
     EXPECT_TRUE(parseScript("# nothing\n\n   \n", "e.vts", script).empty());
     EXPECT_TRUE(script.commands.empty());
+}
+
+TEST(ScriptParser, WidgetPathsNameStepsByNameOrTag) {
+    struct Case {
+        const char* line;
+        std::vector<std::pair<std::string, int>> steps; // name, or "#" and the tag
+    };
+    const std::vector<Case> cases = {
+        {"tap Button_start", {{"Button_start", 0}}},
+        {"tap Image_list02/Button_buy", {{"Image_list02", 0}, {"Button_buy", 0}}},
+        {"tap #1002", {{"#", 1002}}},
+        {"expect text Panel_shop/#1002/Label_price 100",
+         {{"Panel_shop", 0}, {"#", 1002}, {"Label_price", 0}}},
+        {"expect visible #-1/Button_ok", {{"#", -1}, {"Button_ok", 0}}},
+        {"expect hidden \"Label one/Label two\"", {{"Label one", 0}, {"Label two", 0}}},
+    };
+    for (const Case& c : cases) {
+        Script script = parseOk(std::string(c.line) + "\n");
+        ASSERT_EQ(script.commands.size(), 1u) << c.line;
+        const ScriptCommand& cmd = script.commands[0];
+        ASSERT_EQ(cmd.path.size(), c.steps.size()) << c.line;
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const bool byTag = c.steps[i].first == "#";
+            EXPECT_EQ(cmd.path[i].byTag, byTag) << c.line << " step " << i;
+            if (byTag) {
+                EXPECT_EQ(cmd.path[i].tag, c.steps[i].second) << c.line << " step " << i;
+            } else {
+                EXPECT_EQ(cmd.path[i].name, c.steps[i].first) << c.line << " step " << i;
+            }
+        }
+    }
+    Script script = parseOk("expect window notcoin\ndump out/map.json\n");
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].kind, Kind::ExpectWindow);
+    EXPECT_EQ(script.commands[0].name, "notcoin");
+    EXPECT_EQ(script.commands[1].kind, Kind::Dump);
+    EXPECT_EQ(script.commands[1].name, "out/map.json");
 }

@@ -271,3 +271,61 @@ TEST_F(ScriptRunnerTest, ScreenshotsGoThroughTheHostAndItsErrorsFail) {
     EXPECT_EQ(play(bad), ScriptRunner::Status::Failed);
     EXPECT_EQ(bad.failure(), "t.vts:1: screenshot /nowhere/c.png: could not write /nowhere/c.png");
 }
+
+TEST_F(ScriptRunnerTest, PathsAndTagsPickOneOfSeveralRowsOfTheSameName) {
+    // Three shop rows, each with a Button_buy: the last is drawn in front.
+    std::vector<std::vector<std::string>> taps(3);
+    layer->setName("Layer_title");
+    for (int row = 0; row < 3; ++row) {
+        Node* image = Node::create();
+        image->setName("Image_list0" + std::to_string(row + 1));
+        image->setTag(1001 + row);
+        layer->addChild(image);
+        addButton(image, "Button_buy", Vec2(540, 300 + 400 * row), taps[row]);
+    }
+    Node* hiddenRow = Node::create();
+    hiddenRow->setName("Image_list02");
+    hiddenRow->setVisible(false);
+    layer->addChild(hiddenRow, 5);
+    std::vector<std::string> hiddenTaps;
+    addButton(hiddenRow, "Button_buy", Vec2(100, 100), hiddenTaps);
+
+    struct Case {
+        const char* line;
+        int row;             // the row tapped; -1: none
+        const char* failure; // a part of the failure; empty: the line passes
+    };
+    const std::vector<Case> cases = {
+        {"tap Button_buy", 2, ""},
+        {"tap Image_list02/Button_buy", 1, ""},
+        {"tap #1001/Button_buy", 0, ""},
+        {"tap Layer_title/Image_list01/Button_buy", 0, ""},
+        {"tap Layer_title/Button_buy", 2, ""}, // a descendant, not only a child
+        {"tap #1003", -1, ""},                 // the row itself, which takes no touch
+        {"tap Image_list02/Button_sell", -1,
+         "t.vts:1: tap Image_list02/Button_sell: no visible widget at Image_list02/Button_sell "
+         "in the running scene (TitleLayer)"},
+        {"tap #1009/Button_buy", -1, "no visible widget at #1009/Button_buy"},
+        {"tap Button_buy/Image_list02", -1, "no visible widget at Button_buy/Image_list02"},
+        {"expect visible Image_list02/Button_buy", -1, ""},
+        {"expect hidden Image_list04/Button_buy", -1, "no widget at Image_list04/Button_buy"},
+    };
+    for (const Case& c : cases) {
+        for (auto& log : taps) {
+            log.clear();
+        }
+        ScriptRunner r = runner(std::string(c.line) + "\n");
+        ScriptRunner::Status s = play(r);
+        const bool passes = *c.failure == '\0';
+        EXPECT_EQ(s, passes ? ScriptRunner::Status::Finished : ScriptRunner::Status::Failed)
+            << c.line << ": " << r.failure();
+        if (!passes) {
+            EXPECT_NE(r.failure().find(c.failure), std::string::npos)
+                << c.line << " gave: " << r.failure();
+        }
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(taps[row].size(), row == c.row ? 2u : 0u) << c.line << " row " << row;
+        }
+    }
+    EXPECT_TRUE(hiddenTaps.empty());
+}

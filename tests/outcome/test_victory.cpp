@@ -95,14 +95,6 @@ int litStars() {
 }
 
 /// A screen that stands in for the level map (built by another part of the game).
-engine::Scene* mapStandIn() {
-    engine::Scene* scene = engine::Scene::create();
-    engine::Layer* layer = engine::Layer::create();
-    layer->setName(scenes::kMap);
-    scene->addChild(layer);
-    return scene;
-}
-
 struct Battle {
     int level = 1;
     int enemyTotal = 30;
@@ -473,7 +465,6 @@ TEST_F(Outcome, AChestWhoseRewardCannotBeStoredIsNotSpent) {
 }
 
 TEST_F(Outcome, ContinueAndTheBackKeyGoToTheMap) {
-    SceneRegistry::getInstance().registerScene(scenes::kMap, &mapStandIn);
     for (bool key : {false, true}) {
         SCOPED_TRACE(key ? "back key" : "tap");
         ASSERT_NE(win(Battle{}), nullptr);
@@ -523,14 +514,6 @@ TEST_F(Outcome, DuringTheGuideADefeatGivesTwentyStamina) {
 
 TEST_F(Outcome, TheDefeatMapButtonAndBackKeyGoToTheMap) {
     lm()->gConfig_setNewuserguideType(5);
-    // Before the map exists: "coming soon", and the player stays.
-    ASSERT_NE(lose(), nullptr);
-    ASSERT_TRUE(screenprobe::tap(*game, "Button_back"));
-    EXPECT_TRUE(windowSays(textOf(text_key::kComingSoon)));
-    stepFrames(kFramesPerSecond);
-    EXPECT_NE(defeat(), nullptr);
-
-    SceneRegistry::getInstance().registerScene(scenes::kMap, &mapStandIn);
     for (bool key : {false, true}) {
         SCOPED_TRACE(key ? "back key" : "tap");
         ASSERT_NE(lose(), nullptr);

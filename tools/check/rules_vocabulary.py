@@ -1,5 +1,6 @@
-"""The shared vocabulary: notification names, profile keys and battle phases are declared once,
-in their headers, and each notification is both posted and observed somewhere in Classes/.
+"""The shared vocabulary: notification names, profile keys, text keys and battle phases are
+declared once, in their headers, and each notification is both posted and observed somewhere in
+Classes/; every text key has its text in the text table.
 
 A use of a notification constant counts as a post or an observer by what it is passed to
 (ROLES); a use the table cannot place is reported, so that a new way of passing a name is added
@@ -11,6 +12,12 @@ import re
 
 VOCABULARY = "Classes/vocabulary/Notifications.h"
 KEYS = "Classes/storage/ProfileKeys.h"
+TEXT_KEYS = "Classes/vocabulary/TextKeys.h"
+TEXT_TABLE = "information_kestra.plist"
+# A literal given as the key of a text look-up or a message window, or as the format of one.
+TEXT_LOOKUP = re.compile(r"\b(?:getString|showMessageWindow)\s*\(\s*"
+                         r"(?:(?:\w+::)*format\s*\(\s*)?$")
+FAMILY = re.compile(r"%0?(\d*)d")
 BARE_PHASE = re.compile(r"\bbattlePhase\s*(?:==|!=|=)\s*-?\d")
 DECLARATION = re.compile(r'constexpr\s+char\s+(k\w+)\s*\[\s*\]\s*=\s*$')
 
@@ -101,6 +108,50 @@ def check(units):
                 faults.append("%s:%d: a battle phase as a bare number (battle/BattlePhase.h)"
                               % (source.rel, line))
     return faults
+
+
+def text_keys(units, assets):
+    """Text keys are named from TextKeys.h and each has its text in the table. A "%02d" family
+    needs members numbered 01 to 99 with no gap between its first and its last (a family need
+    not start at 01: the unlock offers start at the sixth plane)."""
+    names = vocabulary(units, TEXT_KEYS)
+    if names is None:
+        return []
+    faults = []
+    texts = {text: name for name, text in names.items()}
+    for unit in units:
+        for source in unit.files:
+            if source.rel == TEXT_KEYS:
+                continue
+            for lit in source.literals:
+                if lit.text in texts:
+                    faults.append("%s: spells out text key %s (%s is its name)"
+                                  % (source.rel, lit.text, texts[lit.text]))
+                elif TEXT_LOOKUP.search(source.before(lit.start)):
+                    faults.append("%s:%d: text key %s is not in %s"
+                                  % (source.rel, lit.line, lit.text, TEXT_KEYS))
+    table, error = assets.plist(TEXT_TABLE)
+    if error or not isinstance(table, dict):
+        return faults + ["%s: the text table %s" % (TEXT_TABLE, error or "is not a dictionary")]
+    keys = {k for k, v in table.items() if isinstance(v, str)}
+    for name, text in sorted(names.items()):
+        if not FAMILY.search(text):
+            if text not in keys:
+                faults.append("%s: %s (%s) has no text in %s" % (TEXT_KEYS, text, name, TEXT_TABLE))
+            continue
+        members = [n for n in range(1, 100) if _member(text, n) in keys]
+        if not members:
+            faults.append("%s: %s (%s) has no member in %s" % (TEXT_KEYS, text, name, TEXT_TABLE))
+            continue
+        for n in range(members[0], members[-1] + 1):
+            if n not in members:
+                faults.append("%s: %s (%s) has no text %s between its first and last in %s"
+                              % (TEXT_KEYS, text, name, _member(text, n), TEXT_TABLE))
+    return faults
+
+
+def _member(family, n):
+    return FAMILY.sub(lambda m: "%0*d" % (int(m.group(1) or 0), n), family, count=1)
 
 
 def notifications(units):

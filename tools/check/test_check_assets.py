@@ -7,6 +7,7 @@ usage: test_check_assets.py ASSETS_DIR SOURCE_DIR
 
 import json
 import os
+import plistlib
 import shutil
 import subprocess
 import sys
@@ -19,6 +20,7 @@ sys.path.insert(0, HERE)
 
 import check_assets  # noqa: E402
 import rules_code  # noqa: E402
+import rules_placeholders  # noqa: E402
 import rules_vocabulary  # noqa: E402
 import rules_skeletons  # noqa: E402
 from assetdir import AssetFolder  # noqa: E402
@@ -457,6 +459,144 @@ class Vocabulary(unittest.TestCase):
                 "(kPlayerLiaojiPlusAttackSecond is its name)"]))
         finally:
             shutil.rmtree(temp)
+
+
+class TextKeys(unittest.TestCase):
+    """Text keys are named from TextKeys.h, and the table holds the text of each."""
+
+    KEYS = ('namespace text_key {\nconstexpr char kNotCoin[] = "notcoin";\n'
+            'constexpr char kItemFormat[] = "item%02d";\n'
+            'constexpr char kOfferFormat[] = "offer%02d";\n}')
+    TABLE = {"notcoin": "Not enough coins", "item01": "a", "item02": "b", "offer06": "c",
+             "offer07": "d", "loose": "e"}
+
+    # code besides the vocabulary, the table's changes, faults expected (pieces, in order)
+    CASES = [
+        ("showMessageWindow(text_key::kNotCoin);\n"
+         "label->setString(helper->getString(format(text_key::kItemFormat, n)));", {}, []),
+        ('void S::buy() {\n  showMessageWindow("notcoin", [] {});\n}',
+         {}, ["S.cpp: spells out text key notcoin (kNotCoin is its name)"]),
+        ('void S::a() {\n  label->setString(StringHelper::getInstance()->getString("loose"));\n'
+         '  showMessageWindow("other");\n  s->getString(format("name_%02d", n));\n}',
+         {}, ["S.cpp:2: text key loose is not in Classes/vocabulary/TextKeys.h",
+              "S.cpp:3: text key other is not in", "S.cpp:4: text key name_%02d is not in"]),
+        # Other literals near a look-up are not keys.
+        ('log("getString(x)"); label->getString(); f("loose");', {}, []),
+        ("", {"notcoin": None}, ["TextKeys.h: notcoin (kNotCoin) has no text in "
+                                 "information_kestra.plist"]),
+        ("", {"item01": None, "item02": None},
+         ["TextKeys.h: item%02d (kItemFormat) has no member in information_kestra.plist"]),
+        ("", {"offer07": None, "offer08": "x"},
+         ["TextKeys.h: offer%02d (kOfferFormat) has no text offer07 between its first and last"]),
+        ("", {"notcoin": 5}, ["TextKeys.h: notcoin (kNotCoin) has no text"]),
+    ]
+
+    def test_table(self):
+        temp = tempfile.mkdtemp(prefix="asset_check_text_keys_")
+        try:
+            for index, (code, changes, expected) in enumerate(self.CASES):
+                with self.subTest(code or str(changes)):
+                    table = dict(self.TABLE)
+                    for key, value in changes.items():
+                        if value is None:
+                            table.pop(key)
+                        else:
+                            table[key] = value
+                    folder = os.path.join(temp, "case%d" % index)
+                    os.makedirs(folder)
+                    with open(os.path.join(folder, rules_vocabulary.TEXT_TABLE), "wb") as f:
+                        plistlib.dump(table, f)
+                    units = [SourceUnit([SourceFile(rules_vocabulary.TEXT_KEYS, self.KEYS)]),
+                             SourceUnit([SourceFile("Classes/shop/S.cpp", code)])]
+                    faults = rules_vocabulary.text_keys(units, AssetFolder(folder))
+                    self.assertEqual(len(faults), len(expected), faults)
+                    for fault, wanted in zip(faults, expected):
+                        self.assertIn(wanted, fault)
+        finally:
+            shutil.rmtree(temp)
+
+    def test_real_sources_with_a_key_spelled_out_and_a_text_gone(self):
+        temp = tempfile.mkdtemp(prefix="asset_check_text_keys_real_")
+        try:
+            shutil.copytree(os.path.join(SOURCES, "Classes"), os.path.join(temp, "Classes"))
+            folder = os.path.join(temp, "assets")
+            os.makedirs(folder)
+            shutil.copy(os.path.join(ASSETS, rules_vocabulary.TEXT_TABLE), folder)
+            self.assertEqual(rules_vocabulary.text_keys(read_units(temp), AssetFolder(folder)),
+                             [])
+            path = os.path.join(temp, "Classes/shell/MainScene.cpp")
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            self.assertIn("showMessageWindow(text_key::kOkExitGame", text)
+            write(path, text.replace("showMessageWindow(text_key::kOkExitGame",
+                                     'showMessageWindow("ok_exitgame"'))
+            table_path = os.path.join(folder, rules_vocabulary.TEXT_TABLE)
+            with open(table_path, "rb") as f:
+                table = plistlib.load(f)
+            del table["nottili"]
+            with open(table_path, "wb") as f:
+                plistlib.dump(table, f)
+            self.assertEqual(sorted(rules_vocabulary.text_keys(read_units(temp),
+                                                               AssetFolder(folder))), sorted([
+                "Classes/shell/MainScene.cpp: spells out text key ok_exitgame (kOkExitGame is "
+                "its name)",
+                "Classes/vocabulary/TextKeys.h: nottili (kNotTiLi) has no text in "
+                "information_kestra.plist"]))
+        finally:
+            shutil.rmtree(temp)
+
+
+class Placeholders(unittest.TestCase):
+    """The layouts' placeholder texts, listed for the screens' tests to look for."""
+
+    # text, whether it holds a widget's place
+    TEXTS = [("999", True), ("99999", True), (" 999999 ", True), ("Lv. 9999", True),
+             ("Lv.12", True), ("9999 / 10", True), ("99999 + 5000", True), ("...", True),
+             ("\u2026", True), ("0", False), ("0 %", False), ("100", False), ("1000", False),
+             ("99", False), ("Level: 50", False), ("VICTORY", False), ("", False),
+             ("Wait...", False)]
+
+    def test_texts(self):
+        for text, expected in self.TEXTS:
+            with self.subTest(text):
+                self.assertEqual(rules_placeholders.is_placeholder(text), expected)
+
+    def test_listing_names_each_widget_by_its_path_and_only_text_widgets(self):
+        temp = tempfile.mkdtemp(prefix="asset_check_placeholders_")
+        try:
+            write(os.path.join(temp, "ShopUIXLayer/ShopUIXLayer.json"), json.dumps({"root": {
+                "type": "Layout", "name": "ShopUIXLayer", "children": [
+                    {"type": "ImageView", "name": "Image_list01", "children": [
+                        {"type": "Text", "name": "Label_num", "text": "999"},
+                        {"type": "Text", "name": "Label_name", "text": "BOMB"}]},
+                    {"type": "ImageView", "name": "Image_list02", "children": [
+                        {"type": "Text", "name": "Label_num", "text": "Lv. 9999"}]},
+                    {"type": "Button", "name": "Button_buy", "title": "999"}]}}))
+            write(os.path.join(temp, "plain.json"), json.dumps({"texts": ["999"]}))
+            code, lines = run_placeholders(temp)
+            self.assertEqual(code, 0, "a placeholder in a layout is no fault")
+            self.assertEqual(lines, [
+                'ShopUIXLayer/ShopUIXLayer.json: ShopUIXLayer/Image_list01/Label_num "999"',
+                'ShopUIXLayer/ShopUIXLayer.json: ShopUIXLayer/Image_list02/Label_num "Lv. 9999"'])
+        finally:
+            shutil.rmtree(temp)
+
+    def test_the_built_folder_lists_the_labels_screens_fill(self):
+        code, lines = run_placeholders(ASSETS)
+        self.assertEqual(code, 0)
+        for line in ['UIConfigUIXLayer/UIConfigUIXLayer.json: UIConfigUIXLayer/Label_coins '
+                     '"999999"',
+                     'GameLayerWinUIXLayer/GameLayerWinUIXLayer.json: GameLayerWinUIXLayer/'
+                     'Image_panel/Image_p5/Label_shuxing "99999"']:
+            self.assertIn(line, lines)
+        self.assertFalse([line for line in lines if "ShanPingUIXLayer" in line],
+                         "the loading screen's 0 % is a real value")
+
+
+def run_placeholders(assets):
+    done = subprocess.run([sys.executable, CHECK, "--placeholders", assets], capture_output=True,
+                          text=True, timeout=60)
+    return done.returncode, done.stdout.splitlines()
 
 
 if __name__ == "__main__":
