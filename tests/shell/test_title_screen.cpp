@@ -186,12 +186,13 @@ namespace {
 
 TEST_F(TitleScreen, OkOnAWindowWithoutConfirmActionClosesItLikeClose) {
     stepFrames(60);
-    engine::Layer* holder = engine::Layer::create();
-    WindowsLayer* window = WindowsLayer::create(holder, nullptr);
+    // Kept here: the window takes its emptied holder out of the scene with it.
+    engine::RefPtr<engine::Layer> holder(engine::Layer::create());
+    WindowsLayer* window = WindowsLayer::create(holder.get(), nullptr);
     ASSERT_NE(window, nullptr);
     window->setneirong("plain notice");
     window->DoModal();
-    engine::Director::getInstance()->getRunningScene()->addChild(holder);
+    engine::Director::getInstance()->getRunningScene()->addChild(holder.get());
     stepFrames(40);
     EXPECT_EQ(screenprobe::text("Label_neirong"), "plain notice");
     audio->clear();
@@ -202,6 +203,7 @@ TEST_F(TitleScreen, OkOnAWindowWithoutConfirmActionClosesItLikeClose) {
     stepFrames(20);
     EXPECT_EQ(screenprobe::widget("Button_ok"), nullptr);
     EXPECT_EQ(holder->getChildrenCount(), 0u);
+    EXPECT_EQ(holder->getParent(), nullptr);
     EXPECT_FALSE(engine::Director::getInstance()->isEndRequested());
 }
 
