@@ -174,13 +174,20 @@ void ItemsBuyLayer::Button_start_Callback() {
         return;
     }
     SoundManager::sharedSoundManager()->effect_click_play();
-    if (!LevelManager::sharedLevelManager()->gConfig_minTiLi(kBattleStamina)) {
+    LevelManager* profile = LevelManager::sharedLevelManager();
+    EncryptValueInt* before = profile->gConfig_returnTiLi();
+    if (!profile->gConfig_minTiLi(kBattleStamina)) {
         showMessageWindow(text_key::kNotTiLi, &ItemsBuyLayer::TiLiBuyLayerShow_Callback);
         return;
     }
     set_button_flag_false();
     scheduleOnce([this](float) { set_button_flag_true(); }, kStartLockSeconds, kUnlockKey);
-    navigateTo(scenes::kBattle);
+    if (!navigateTo(scenes::kBattle)) {
+        // No battle to fly (logged): the stamina goes back and the player stays in the shop.
+        profile->gConfig_setTiLi(before);
+        unschedule(kUnlockKey);
+        set_button_flag_true();
+    }
 }
 
 void ItemsBuyLayer::Button_close_Callback() {

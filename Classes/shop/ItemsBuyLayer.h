@@ -32,7 +32,8 @@ public:
     /// A row's "Button_buy", told apart by its tag: one item for its price (item cue and the
     /// shop's animation), or the "notcoin" / "notcrystal" window and nothing changes.
     void Button_buy_Callback(int tag);
-    /// "Button_start": 20 stamina, then the battle; with less, the "nottili" window.
+    /// "Button_start": 20 stamina, then the battle; with less, the "nottili" window. A battle
+    /// that cannot be built gives the stamina back.
     void Button_start_Callback();
     /// "Button_close": click cue, fade out, removal; nothing is charged.
     void Button_close_Callback();

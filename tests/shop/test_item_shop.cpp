@@ -1,10 +1,13 @@
 #include "shop/ShopLaunch.h"
 
 #include "battle/GameScene.h"
+#include "shell/Navigation.h"
+#include "shell/SceneRegistry.h"
 #include "shop/CoinBuyLayer.h"
 #include "shop/ItemsBuyLayer.h"
 #include "shop/TiLiBuyLayer.h"
 #include "storage/StockKinds.h"
+#include "support/LogCapture.h"
 #include "vocabulary/TextKeys.h"
 
 #include "scene/Layer.h"
@@ -19,6 +22,11 @@ namespace {
 
 class ItemShop : public ShopLaunch {
 protected:
+    void TearDown() override {
+        // A test's own screens go; the game's come back as at start-up.
+        SceneRegistry::getInstance().clear();
+        registerGameScenes();
+    }
     /// The shop as the level map opens it: on a new holder in the running scene.
     void openItemShop() {
         engine::Layer* holder = engine::Layer::create();
@@ -168,6 +176,22 @@ TEST_F(ItemShop, StartPaysTwentyStaminaAndGoesIntoTheBattle) {
     EXPECT_EQ(stamina(), 0);
     EXPECT_TRUE(screenprobe::stepUntil(
         *game, kMaxFrames, [] { return screenprobe::screen<GameScene>("GameScene") != nullptr; }));
+}
+
+TEST_F(ItemShop, ABattleThatCannotBeBuiltCostsNoStamina) {
+    SceneRegistry::getInstance().registerScene(scenes::kBattle,
+                                               [] { return static_cast<engine::Scene*>(nullptr); });
+    setWallet(35, 0, 0);
+    openItemShop();
+    testsupport::LogCapture log;
+    tapOnScreen(startButton());
+    EXPECT_TRUE(log.contains("GameScene could not be built"));
+    stepFrames(kFadeFrames + 10);
+    EXPECT_EQ(stamina(), 35);
+    EXPECT_NE(hangar(), nullptr);
+    ASSERT_NE(front<ItemsBuyLayer>(), nullptr);
+    EXPECT_TRUE(startButton()->isEnabled());
+    EXPECT_EQ(startButton()->getOpacity(), 255);
 }
 
 TEST_F(ItemShop, TooLittleStaminaOffersTheStaminaShopAndStaysPut) {

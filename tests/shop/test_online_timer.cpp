@@ -2,6 +2,7 @@
 #include "support/game/GameHarness.h"
 #include "support/game/ScreenProbe.h"
 
+#include "shell/Navigation.h"
 #include "shop/onLineTimer.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
@@ -65,7 +66,12 @@ TEST_F(OnlineTimer, TwoStaminaAtEachFullMinuteOfTheRunUpToTheCap) {
         ASSERT_TRUE(runTo(game, s.second));
         EXPECT_EQ(timer->get_online_timer(), s.second) << "one count a second";
         EXPECT_EQ(stamina(), s.expected);
+        // The count goes on across scene changes: a screen a minute.
+        if (s.second % 60 == 0) {
+            EXPECT_TRUE(navigateTo(s.second % 120 == 0 ? scenes::kTitle : scenes::kHangar));
+        }
     }
+    EXPECT_EQ(onLineTimer::getExistingInstance(), timer);
 }
 
 TEST_F(OnlineTimer, ANewRunStartsAFreshCounterTickedOnce) {
