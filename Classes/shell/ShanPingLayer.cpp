@@ -3,6 +3,7 @@
 #include "shell/LayerZR.h"
 #include "shell/Navigation.h"
 #include "shell/StringHelper.h"
+#include "shop/onLineTimer.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 
@@ -100,6 +101,7 @@ void ShanPingLayer::readImageList() {
 void ShanPingLayer::startLoading() {
     SoundManager::sharedSoundManager();
     LevelManager::sharedLevelManager();
+    onLineTimer::sharedonLineTimer();
     scheduleUpdate();
 }
 
