@@ -2,6 +2,7 @@
 
 #include "effects/Effect_Box.h"
 #include "shell/StringHelper.h"
+#include "shop/commFunction.h"
 #include "sound/SoundManager.h"
 #include "storage/DataConfigManager.h"
 #include "storage/LevelManager.h"
@@ -79,6 +80,7 @@ bool WindowsEffectLayer::openChest() {
     if (!saving.commit()) {
         log("WindowsEffectLayer: the chest and its reward %d could not be stored", _kind);
     }
+    commFunction::refreshTopBars();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "shop/CoinBuyLayer.h"
 
 #include "shell/WindowsLayer.h"
+#include "shop/commFunction.h"
 #include "sound/SoundManager.h"
 #include "storage/DataConfigManager.h"
 #include "storage/LevelManager.h"
@@ -86,6 +87,7 @@ void CoinBuyLayer::costaddHelp(int crystals, int coins) {
         // Rolled back whole: nothing was spent, and nothing is claimed.
         log("CoinBuyLayer: the exchange could not be saved");
     } else {
+        commFunction::refreshTopBars();
         showMessageWindow(bought ? text_key::kSuccCoin : text_key::kNotCrystal);
     }
     Button_close_Callback();

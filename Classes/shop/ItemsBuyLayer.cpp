@@ -4,6 +4,7 @@
 #include "shell/WindowsLayer.h"
 #include "shop/CoinBuyLayer.h"
 #include "shop/TiLiBuyLayer.h"
+#include "shop/commFunction.h"
 #include "sound/SoundManager.h"
 #include "storage/DataConfigManager.h"
 #include "storage/EncryptValueInt.h"
@@ -160,6 +161,7 @@ void ItemsBuyLayer::Button_buy_Callback(int tag) {
         return;
     }
     if (paid) {
+        commFunction::refreshTopBars();
         (sound->*offer.cue)();
         ui::ActionManagerEx::getInstance()->playActionByName(kAnimationFile, "Animation0");
     } else if (offer.currency == Currency::kCoins) {
@@ -180,6 +182,7 @@ void ItemsBuyLayer::Button_start_Callback() {
         showMessageWindow(text_key::kNotTiLi, &ItemsBuyLayer::TiLiBuyLayerShow_Callback);
         return;
     }
+    commFunction::refreshTopBars();
     set_button_flag_false();
     scheduleOnce([this](float) { set_button_flag_true(); }, kStartLockSeconds, kUnlockKey);
     if (!navigateTo(scenes::kBattle)) {
@@ -187,6 +190,7 @@ void ItemsBuyLayer::Button_start_Callback() {
         profile->gConfig_setTiLi(before);
         unschedule(kUnlockKey);
         set_button_flag_true();
+        commFunction::refreshTopBars();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shop/TiLiBuyLayer.h"
 
 #include "shell/WindowsLayer.h"
+#include "shop/commFunction.h"
 #include "sound/SoundManager.h"
 #include "storage/DataConfigManager.h"
 #include "storage/EncryptValueInt.h"
@@ -83,5 +84,6 @@ void TiLiBuyLayer::Button_buy_Callback() {
         log("TiLiBuyLayer: the purchase could not be saved");
         return;
     }
+    commFunction::refreshTopBars();
     showMessageWindow(bought ? text_key::kSuccTiLi : text_key::kNotCrystal);
 }

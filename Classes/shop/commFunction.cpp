@@ -8,10 +8,12 @@
 #include "sound/SoundManager.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
+#include "vocabulary/Notifications.h"
 #include "vocabulary/TextKeys.h"
 
 #include "base/Log.h"
 #include "core/Director.h"
+#include "core/NotificationCenter.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "ui/Button.h"
@@ -23,6 +25,33 @@ using namespace engine;
 
 namespace {
 constexpr const char* kRefreshKey = "commFunction.topBar";
+
+/// Keeps a screen's top bar current while the screen is on stage: every second, and at once
+/// when a pop-up says the currencies changed.
+class TopBarRefresher : public Node {
+public:
+    static TopBarRefresher* create(commFunction* owner) {
+        return createAutoreleased<TopBarRefresher>(owner);
+    }
+    void onEnter() override {
+        Node::onEnter();
+        NotificationCenter::getInstance()->addObserver(this, kCommFunctionUpdate3Uis,
+                                                       [this](Ref*) { _owner->update_3_uis(0); });
+        schedule([this](float dt) { _owner->update_3_uis(dt); }, 1.0f, kRefreshKey);
+    }
+    void onExit() override {
+        NotificationCenter::getInstance()->removeAllObservers(this);
+        unschedule(kRefreshKey);
+        Node::onExit();
+    }
+
+protected:
+    explicit TopBarRefresher(commFunction* owner) : _owner(owner) {}
+    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
+
+private:
+    commFunction* _owner; // the screen that holds this node
+};
 
 void setLabel(ui::Widget* layout, const char* name, int value) {
     if (!layout) {
@@ -142,6 +171,10 @@ ui::Widget* commFunction::addTopBar(Node* screen) {
         });
     }
     update_3_uis(0);
-    screen->schedule([this](float dt) { update_3_uis(dt); }, 1.0f, kRefreshKey);
+    screen->addChild(TopBarRefresher::create(this));
     return _topBar;
+}
+
+void commFunction::refreshTopBars() {
+    NotificationCenter::getInstance()->postNotification(kCommFunctionUpdate3Uis);
 }

@@ -41,6 +41,10 @@ public:
 
     engine::ui::Widget* getTopBar() const { return _topBar; }
 
+    /// Every top bar on stage shows the profile's currencies now: the pop-ups call it after a
+    /// purchase or reward, so the numbers under the finger never lag.
+    static void refreshTopBars();
+
 protected:
     /// Loads the top bar into `screen` at (0, kTopBarY), binds its five buttons (click cue, then
     /// the matching clicked_ operation), fills its labels and refreshes them every 1 s on the

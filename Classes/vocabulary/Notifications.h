@@ -58,3 +58,7 @@ constexpr char kEffectChongCiRemoveEffect[] = "Effect_ChongCi_removeEffect";
 constexpr char kEffectJiHuoRemoveEffect[] = "Effect_JiHuo_removeEffect";
 constexpr char kEffectJiHuoResetEffect[] = "Effect_JiHuo_resetEffect";
 constexpr char kEffectProtectRemoveEffect[] = "Effect_Protect_removeEffect";
+
+// The top bars' (commFunction): a purchase or reward changed the currencies; show them now
+// rather than at the next one-second refresh.
+constexpr char kCommFunctionUpdate3Uis[] = "commFunction_update_3_uis";
