@@ -1,11 +1,14 @@
 #include "shell/ShanPingLayer.h"
 
+#include "host/HostBridge.h"
 #include "shell/LayerZR.h"
 #include "shell/Navigation.h"
 #include "shell/StringHelper.h"
+#include "shell/WindowsLayer.h"
 #include "shop/onLineTimer.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
+#include "vocabulary/TextKeys.h"
 
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
@@ -177,4 +180,8 @@ void ShanPingLayer::tranScene() {
     }
     _handedOver = true;
     navigateTo(scenes::kTitle);
+}
+
+void ShanPingLayer::onBackKey() {
+    showMessageWindow(text_key::kOkExitGame, [] { HostBridge::current().exitGame(); });
 }

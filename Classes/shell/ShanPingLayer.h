@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/BackKeyRouter.h"
+
 #include "scene/Layer.h"
 
 #include <string>
@@ -16,8 +18,10 @@ class Widget;
 /// The loading screen: the first scene of every launch. It preloads the pictures, sprite sheets
 /// and skeletal animations named in "list.txt", one at a time, shows the share done as "N %",
 /// and hands over to the title screen.
-class ShanPingLayer : public engine::Layer {
+class ShanPingLayer : public engine::Layer, public BackKeyScreen {
 public:
+    /// The back key asks before quitting, as on the title screen; the loading goes on.
+    void onBackKey() override;
     static engine::Scene* createScene();
     static ShanPingLayer* create();
     /// Builds the screen from "ShanPingUIXLayer/ShanPingUIXLayer.json"; a missing layout leaves

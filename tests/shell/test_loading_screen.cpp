@@ -3,9 +3,13 @@
 
 #include "shell/MainScene.h"
 #include "shell/ShanPingLayer.h"
+#include "shell/StringHelper.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "vocabulary/TextKeys.h"
 
+#include "core/BackKey.h"
+#include "core/Director.h"
 #include "scene/SpriteFrameCache.h"
 #include "scene/TextureCache.h"
 
@@ -199,6 +203,23 @@ TEST_F(LoadingScreen, OneLoadAtATimeAndTheListIsReadAfterAFifthOfASecond) {
     EXPECT_EQ(layer->getLoadPosition(), 1);
     game->harness.stepFrames(1);
     EXPECT_EQ(layer->getLoadPosition(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LoadingScreen, TheBackKeyAsksBeforeQuittingAndTheLoadingGoesOn) {
+    game = std::make_unique<GameLaunch>(writable.path());
+    ASSERT_TRUE(game->launch());
+    screenprobe::stepFrame(*game);
+    ASSERT_NE(loadingScreen(), nullptr);
+    engine::pressBackKey();
+    screenprobe::stepFrame(*game);
+    EXPECT_EQ(screenprobe::text("Label_neirong"),
+              StringHelper::getInstance()->getString(text_key::kOkExitGame));
+    ASSERT_TRUE(screenprobe::tap(*game, "Button_ok"));
+    EXPECT_TRUE(engine::Director::getInstance()->isEndRequested());
 }
 
 } // namespace
