@@ -3,6 +3,8 @@
 // The loaded run keeps 40 crystals being pulled to the hero and the shield, fire-power and
 // dash auras on it from the fly-in to the end (the dash also scrolls faster, so compare the
 // time per frame).
+#include "BenchFolders.h"
+
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
@@ -69,14 +71,6 @@ void addAuras() {
 bool onScreen(const char* name) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     return scene && scene->getChildByName(name) != nullptr;
-}
-
-std::string makeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantor-bench-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    return pattern + "/";
 }
 
 engine::HeadlessHost::Config config(const std::string& writable) {

@@ -2,6 +2,8 @@
 // chapters, three scroll views, the next-level marker, the top bar) and its first frame, with
 // the pictures already loaded as the loading screen leaves them. Target: within one frame at
 // 60 frames a second (16.7 ms).
+#include "BenchFolders.h"
+
 #include "map/MapSelectScene.h"
 #include "shell/AppDelegate.h"
 #include "storage/LevelManager.h"
@@ -17,14 +19,6 @@
 #include <string>
 
 namespace {
-
-std::string makeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantor-bench-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    return pattern + "/";
-}
 
 /// Argument: the completed level (the marker on the next one; 60: no marker, all passed).
 void BM_OpenMap(benchmark::State& state) {

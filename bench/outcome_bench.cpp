@@ -1,6 +1,8 @@
 // The victory screen: building it from the battle's results and drawing its first frame, the
 // frame the player waits on after a won battle (target: within one 16.7 ms frame). Its store
 // writes, one transaction, are part of it.
+#include "BenchFolders.h"
+
 #include "outcome/GameWinScene.h"
 #include "shell/AppDelegate.h"
 #include "storage/LevelManager.h"
@@ -16,14 +18,6 @@
 #include <string>
 
 namespace {
-
-std::string makeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantor-bench-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    return pattern + "/";
-}
 
 void BM_VictoryScreenFirstFrame(benchmark::State& state) {
     const std::string dir = makeTempFolder();

@@ -3,6 +3,7 @@
 // store, where their buttons and the back key lead, and the chest window they open.
 #include "support/game/GameHarness.h"
 #include "support/game/ScreenProbe.h"
+#include "support/game/StoredRows.h"
 #include "support/game/TitleLaunch.h"
 
 #include "effects/Effect_Box.h"
@@ -162,23 +163,7 @@ protected:
 
     /// Every key and value of the profile's data base.
     std::vector<std::string> storedProfile() const {
-        std::vector<std::string> rows;
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(writable.file("vantor.db3").c_str(), &db, SQLITE_OPEN_READONLY,
-                            nullptr) == SQLITE_OK) {
-            sqlite3_stmt* query = nullptr;
-            sqlite3_prepare_v2(db, "SELECT key, value FROM data ORDER BY key", -1, &query, nullptr);
-            while (query && sqlite3_step(query) == SQLITE_ROW) {
-                auto text = [query](int column) {
-                    const unsigned char* t = sqlite3_column_text(query, column);
-                    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-                };
-                rows.push_back(text(0) + "=" + text(1));
-            }
-            sqlite3_finalize(query);
-        }
-        sqlite3_close(db);
-        return rows;
+        return testsupport::storedRows(writable.file("vantor.db3"));
     }
 };
 

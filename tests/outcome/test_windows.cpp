@@ -13,6 +13,7 @@
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 #include "support/LogCapture.h"
+#include "support/game/StoredRows.h"
 #include "vocabulary/Notifications.h"
 
 #include "core/BackKey.h"
@@ -21,7 +22,6 @@
 #include "scene/Scene.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -103,23 +103,7 @@ protected:
 
     /// Every key and value of the profile's data base, in key order.
     std::vector<std::string> storedProfile() const {
-        std::vector<std::string> rows;
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(writable.file("vantor.db3").c_str(), &db, SQLITE_OPEN_READONLY,
-                            nullptr) == SQLITE_OK) {
-            sqlite3_stmt* query = nullptr;
-            sqlite3_prepare_v2(db, "SELECT key, value FROM data ORDER BY key", -1, &query, nullptr);
-            while (query && sqlite3_step(query) == SQLITE_ROW) {
-                auto text = [query](int column) {
-                    const unsigned char* t = sqlite3_column_text(query, column);
-                    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-                };
-                rows.push_back(text(0) + "=" + text(1));
-            }
-            sqlite3_finalize(query);
-        }
-        sqlite3_close(db);
-        return rows;
+        return testsupport::storedRows(writable.file("vantor.db3"));
     }
 
     int revives = 0;

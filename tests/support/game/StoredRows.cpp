@@ -1,0 +1,26 @@
+#include "support/game/StoredRows.h"
+
+#include <sqlite3.h>
+
+namespace testsupport {
+
+std::vector<std::string> storedRows(const std::string& path) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, value FROM data ORDER BY key", -1, &query, nullptr);
+        while (query && sqlite3_step(query) == SQLITE_ROW) {
+            auto text = [query](int column) {
+                const unsigned char* t = sqlite3_column_text(query, column);
+                return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+            };
+            rows.push_back(text(0) + "=" + text(1));
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+} // namespace testsupport
