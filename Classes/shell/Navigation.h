@@ -10,8 +10,13 @@ constexpr const char* kLoading = "ShanPingLayer";
 constexpr const char* kTitle = "MainScene";
 constexpr const char* kHangar = "PlaneConfigScene";
 constexpr const char* kMap = "MapSelectScene";
-/// The fighter upgrade bay (a later version; navigateOrComingSoon until then).
+/// The hangar's upgrade screens and bays.
 constexpr const char* kFighterBay = "PlaneConfigZhanjiScene";
+constexpr const char* kStarUp = "PlaneConfigShengXingScene";
+constexpr const char* kColours = "PlaneConfigHuanFuScene";
+constexpr const char* kWingmanBay = "PlaneConfigLiaoJiScene";
+constexpr const char* kBarrageBay = "PlaneConfigDanMuScene";
+constexpr const char* kArmourBay = "PlaneConfigHuJiaScene";
 constexpr const char* kBattle = "GameScene";
 constexpr const char* kVictory = "GameWinScene";
 constexpr const char* kDefeat = "GameLoseScene";

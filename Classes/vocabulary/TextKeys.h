@@ -16,9 +16,21 @@ constexpr char kNeedUnlock[] = "needunlock";
 constexpr char kSuccTiLi[] = "succ_tili";
 constexpr char kSuccCoin[] = "succ_coin";
 constexpr char kFullTiLi[] = "fullTiLi";
+// The hangar and its bays: refusals by campaign progress, and what was sent into battle.
+constexpr char kNeedPass2[] = "needpass2";
+constexpr char kNeedPass3[] = "needpass3";
+constexpr char kNeedPass30[] = "needpass30";
+constexpr char kNeedPass40[] = "needpass40";
+constexpr char kNeedPassLevel[] = "needPassLevel";
+constexpr char kLiaoJiChuZhan[] = "liaojichuzhan";
+constexpr char kDanMuChuZhan[] = "danmuchuzhan";
+constexpr char kHuJiaChuZhan[] = "hujiachuzhan";
 /// A pop-up or screen that a later version of the game brings.
 constexpr char kComingSoon[] = "comingSoon";
 // Families formatted with a number ("%02d").
 constexpr char kBaoXiangItemFormat[] = "BaoXiang_item%02d";
 constexpr char kCanLockPlaneFormat[] = "canlockplane%02d";
+constexpr char kPlaneInfoFormat[] = "planeinfo_%02d";
+constexpr char kPlaneNameFormat[] = "leitingxing_%02d";
+constexpr char kNotCaiLiaoFormat[] = "notcailiao%02d";
 } // namespace text_key
