@@ -78,7 +78,9 @@ bool WindowsEffectLayer::openChest() {
     }
     grantReward();
     if (!saving.commit()) {
+        // Rolled back whole: no chest spent, and no reward to show.
         log("WindowsEffectLayer: the chest and its reward %d could not be stored", _kind);
+        return false;
     }
     commFunction::refreshTopBars();
     return true;

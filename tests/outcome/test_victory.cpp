@@ -444,9 +444,17 @@ TEST_F(Outcome, AChestWhoseRewardCannotBeStoredIsNotSpent) {
     const std::vector<std::string> before = storedProfile();
     refuseWritesOf("money_jinbi");
     engine::Layer* holder = engine::Layer::create();
-    ASSERT_NE(WindowsEffectLayer::create(holder, nullptr, 11), nullptr); // 200 coins
+    WindowsEffectLayer* window = WindowsEffectLayer::create(holder, nullptr, 11); // 200 coins
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(storedProfile(), before);
     EXPECT_EQ(chests(), 1);
+    // Nor does it claim the reward it could not store.
+    auto* message = dynamic_cast<engine::ui::Text*>(
+        engine::ui::Helper::seekWidgetByName(window, "Label_neirong"));
+    ASSERT_NE(message, nullptr);
+    char rewardKey[32];
+    std::snprintf(rewardKey, sizeof rewardKey, text_key::kBaoXiangItemFormat, 11);
+    EXPECT_NE(message->getString(), textOf(rewardKey));
 }
 
 TEST_F(Outcome, ContinueAndTheBackKeyGoToTheMap) {
