@@ -275,6 +275,37 @@ TEST_F(WingmanBay, TheCarouselStepsWrapsAndIgnoresTapsWhileMoving) {
     }
 }
 
+TEST_F(WingmanBay, AFingerTurnsOnlyTheModelInTheCentre) {
+    show("1");
+    openBay();
+    stepFrames(kSettleFrames);
+    auto drag = [this](engine::Vec2 by) {
+        const engine::Vec2 from(540, 1000);
+        game->harness.touchBegan(from);
+        game->harness.touchMoved(from + by);
+        game->harness.touchEnded(from + by);
+        stepFrames(1);
+    };
+    const engine::Vec3 before[] = {bay()->getModel(0)->getRotation3D(),
+                                   bay()->getModel(1)->getRotation3D(),
+                                   bay()->getModel(2)->getRotation3D()};
+    drag(engine::Vec2(50, 25));
+    const engine::Vec3 turned = bay()->getModel(1)->getRotation3D();
+    EXPECT_FLOAT_EQ(turned.x, before[1].x + 5);
+    EXPECT_FLOAT_EQ(turned.y, before[1].y + 10);
+    EXPECT_FLOAT_EQ(turned.z, before[1].z);
+    for (int i : {0, 2}) {
+        EXPECT_EQ(bay()->getModel(i)->getRotation3D(), before[i]) << "wingman " << i;
+    }
+
+    // While the carousel moves no model stands in the centre, and none turns.
+    tap("Button_right");
+    stepFrames(10);
+    drag(engine::Vec2(50, 25));
+    EXPECT_EQ(bay()->getModel(1)->getRotation3D(), turned);
+    EXPECT_EQ(bay()->getModel(0)->getRotation3D(), before[0]);
+}
+
 TEST_F(WingmanBay, DeployingOneLeavesTheOthersAlone) {
     for (int i : {0, 2}) {
         lm()->gConfig_setLiaoji_Lock(i, 1);
