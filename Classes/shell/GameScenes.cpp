@@ -3,6 +3,8 @@
 #include "battle/GameScene.h"
 #include "hangar/PlaneConfigLiaoJiScene.h"
 #include "hangar/PlaneConfigScene.h"
+#include "hangar/PlaneConfigShengXingScene.h"
+#include "hangar/PlaneConfigZhanjiScene.h"
 #include "map/MapSelectScene.h"
 #include "outcome/GameLoseScene.h"
 #include "outcome/GameWinScene.h"
@@ -18,6 +20,8 @@ void registerGameScenes() {
     registry.registerScene(scenes::kHangar, &PlaneConfigScene::createScene);
     registry.registerScene(scenes::kMap, &MapSelectScene::createScene);
     registry.registerScene(scenes::kWingmanBay, &PlaneConfigLiaoJiScene::createScene);
+    registry.registerScene(scenes::kFighterBay, &PlaneConfigZhanjiScene::createScene);
+    registry.registerScene(scenes::kStarUp, &PlaneConfigShengXingScene::createScene);
     registry.registerScene(scenes::kBattle, &GameScene::createScene);
     // Short name for the developer entry `--scene battle --level N`.
     registry.registerScene("battle", &GameScene::createScene);

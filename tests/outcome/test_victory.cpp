@@ -472,12 +472,13 @@ TEST_F(Outcome, ContinueAndTheBackKeyGoToTheMap) {
     }
 }
 
-TEST_F(Outcome, UpgradeShowsComingSoonUntilTheBayExists) {
+TEST_F(Outcome, UpgradeOpensTheFighterLevelUpScreen) {
     ASSERT_NE(win(Battle{}), nullptr);
     ASSERT_TRUE(screenprobe::tap(*game, "Button_qianghua"));
-    EXPECT_TRUE(windowSays(textOf(text_key::kComingSoon)));
-    stepFrames(kFramesPerSecond);
-    EXPECT_NE(victory(), nullptr);
+    EXPECT_FALSE(windowSays(textOf(text_key::kComingSoon)));
+    EXPECT_TRUE(screenprobe::stepUntil(*game, 2 * kFramesPerSecond, [] {
+        return screenprobe::screen<engine::Node>(scenes::kFighterBay) != nullptr;
+    }));
 }
 
 // --- Defeat ------------------------------------------------------------------------------------
