@@ -15,6 +15,7 @@
 #include "scene/Texture2D.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <string>
@@ -242,6 +243,31 @@ TEST_F(ItemBays, ABuyIsRefusedOneCrystalShortAndGoesThroughWithThePrice) {
         stepFrames(kSettleFrames);
         closeWindow();
     }
+}
+
+// The selection cannot be stored (the file refuses it): the spend and the unlock go back with it.
+TEST_F(ItemBays, APurchaseWhoseSelectionIsNotSavedCostsNothing) {
+    setWallet(0, 0, 1000);
+    open(Bay::kArmour);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(writable.file("vantor.db3").c_str(), &db), SQLITE_OK);
+    const char* refuse =
+        "CREATE TRIGGER refuse_in BEFORE INSERT ON data WHEN NEW.key='State_curr_hujia' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+        "CREATE TRIGGER refuse_up BEFORE UPDATE ON data WHEN NEW.key='State_curr_hujia' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+    ASSERT_EQ(sqlite3_exec(db, refuse, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    testsupport::LogCapture log;
+    tapItem(3);
+    EXPECT_TRUE(log.contains("could not be saved"));
+    EXPECT_EQ(crystals(), 1000);
+    EXPECT_EQ(unlocked(Bay::kArmour, 2), 0);
+    EXPECT_EQ(selected(Bay::kArmour), -1);
+    EXPECT_FALSE(played("music/effect_upgrade.mp3"));
+    EXPECT_EQ(front<WindowsLayer>(), nullptr) << "nothing is claimed";
+    EXPECT_EQ(looks(), (std::array<Look, 3>{L, L, L}));
 }
 
 TEST_F(ItemBays, AnOwnedArmourIsSelectedForNothingAndReplacesTheSelection) {
