@@ -44,7 +44,9 @@ bool PlayerBullet::init() {
         std::snprintf(file, sizeof file, "bullets/liaoji_b01_%02d.png", _bulletType - 200);
         _damage = wingmanDamage(0, 10.0f);
     } else {
-        int barrage = LevelManager::sharedLevelManager()->gConfig_getDanmu_curr() + 1;
+        // A stored barrage out of range fires as barrage 0, as the hero's attack counts it.
+        const int stored = LevelManager::sharedLevelManager()->gConfig_getDanmu_curr();
+        const int barrage = (stored >= 0 && stored <= 2 ? stored : 0) + 1;
         std::snprintf(file, sizeof file, "bullets/hero_b%d_%02d.png", barrage, _bulletType - 100);
         _damage = heroAttack();
     }

@@ -1,6 +1,7 @@
 // Every screen by its name: the one place that knows their classes, so screens change scene by
 // name (navigateTo) without including each other. Add a line when a screen lands.
 #include "battle/GameScene.h"
+#include "hangar/ItemBayScene.h"
 #include "hangar/PlaneConfigLiaoJiScene.h"
 #include "hangar/PlaneConfigScene.h"
 #include "hangar/PlaneConfigShengXingScene.h"
@@ -22,6 +23,8 @@ void registerGameScenes() {
     registry.registerScene(scenes::kWingmanBay, &PlaneConfigLiaoJiScene::createScene);
     registry.registerScene(scenes::kFighterBay, &PlaneConfigZhanjiScene::createScene);
     registry.registerScene(scenes::kStarUp, &PlaneConfigShengXingScene::createScene);
+    registry.registerScene(scenes::kBarrageBay, &PlaneConfigDanMuScene::createScene);
+    registry.registerScene(scenes::kArmourBay, &PlaneConfigHuJiaScene::createScene);
     registry.registerScene(scenes::kBattle, &GameScene::createScene);
     // Short name for the developer entry `--scene battle --level N`.
     registry.registerScene("battle", &GameScene::createScene);

@@ -7,8 +7,9 @@ Reads the built level files (wav01.json ... wav60.json, zhixianwav01.json ... zh
 and the prices and rewards of assets/data/economy.json, and prints one row per chapter: what a
 player gathers who clears every level once with three stars, kills every enemy and catches the
 given fraction of the drops (0.9 by default), and what the chapter's plane levels, star-up and
-shop refills cost. Expected values: chest rewards are random, so a chest counts as 1/12 of each
-of its twelve outcomes.
+shop refills cost. Then one row per upgrade step: how many levels won in each chapter (at that
+chapter's pay a level) its price takes. Expected values: chest rewards are random, so a chest
+counts as 1/12 of each of its twelve outcomes.
 """
 
 import json
@@ -139,6 +140,70 @@ def balances(economy, got, need):
     return out
 
 
+def pay_a_level(got):
+    """Per chapter: coins, crystals and materials of each kind one won level pays on average."""
+    return [{"coins": g["coins"] / g["levels"], "crystals": g["crystals"] / g["levels"],
+             "materials_each": g["materials_each"] / g["levels"]} for g in got]
+
+
+def step_passes(pay, coins=0, crystals=0, materials_each=0):
+    """Levels to win at `pay` for a step's price: the scarcest of its currencies decides."""
+    need = [(coins, pay["coins"]), (crystals, pay["crystals"]),
+            (materials_each, pay["materials_each"])]
+    return max([price / rate for price, rate in need if price > 0] or [0.0])
+
+
+def steps(economy, got):
+    """[(step, price text, [levels to win in chapter 1 ... 6])] for every upgrade step."""
+    plane, prices = economy["plane"], economy["steps"]
+    pay, targets = pay_a_level(got), plane_targets(economy)
+    per_level = plane["level_up_coins_per_level"]
+    rows = []
+
+    def add(name, price, **cost):
+        rows.append((name, price, [step_passes(p, **cost) for p in pay]))
+
+    # A level-up at the plane level the chapter starts from and at the last one it reaches.
+    first = [step_passes(p, coins=targets[c] * per_level) for c, p in enumerate(pay)]
+    last = [step_passes(p, coins=(targets[c + 1] - 1) * per_level) for c, p in enumerate(pay)]
+    rows.append(("plane level-up, first and last of the chapter", "L × %d coins" % per_level,
+                 list(zip(first, last))))
+    # The chapter's next star-up: at level 10k + 9 it asks k of each material.
+    rows.append(("star-up, next in the chapter",
+                 "%d crystals + G of each material" % plane["star_up_crystals"],
+                 [step_passes(p, crystals=plane["star_up_crystals"],
+                              materials_each=targets[c] // 10) for c, p in enumerate(pay)]))
+    for n, price in enumerate(prices["plane_unlocks"], start=6):
+        add("plane %d unlock" % n, "%d crystals" % price, crystals=price)
+    for n, (unlock, level_up) in enumerate(zip(prices["wingman_unlocks"],
+                                               prices["wingman_level_ups"]), start=1):
+        add("wingman %d unlock" % n, "%d crystals" % unlock, crystals=unlock)
+        add("wingman %d level-up" % n, "%d crystals" % level_up, crystals=level_up)
+    for n, price in enumerate(prices["barrages"], start=1):
+        if price > 0:
+            add("barrage %d" % n, "%d crystals" % price, crystals=price)
+    for n, price in enumerate(prices["armours"], start=1):
+        add("armour %d" % n, "%d crystals" % price, crystals=price)
+    return rows
+
+
+def steps_table(economy, got):
+    """The per-step table as Markdown lines: levels to win in each chapter for one step."""
+    pay = pay_a_level(got)
+    lines = [
+        "| Step | Price | " + " | ".join("Chapter %d" % c for c in range(1, CHAPTERS + 1)) + " |",
+        "|" + "---|" * (CHAPTERS + 2),
+        "| pay a level: coins, crystals, materials each | — | "
+        + " | ".join("%.0f, %.1f, %.2f" % (p["coins"], p["crystals"], p["materials_each"])
+                     for p in pay) + " |",
+    ]
+    for name, price, passes in steps(economy, got):
+        cells = ["%.0f … %.0f" % p if isinstance(p, tuple) else
+                 ("free" if p == 0 else "%.0f" % p) for p in passes]
+        lines.append("| %s | %s | %s |" % (name, price, " | ".join(cells)))
+    return lines
+
+
 def table(folder, economy, caught=DEFAULT_CAUGHT):
     """The per-chapter table as Markdown lines."""
     got, need = gathered(folder, economy, caught), asked(economy)
@@ -167,6 +232,10 @@ def table(folder, economy, caught=DEFAULT_CAUGHT):
                  "%.0f of %d asked (%.0f %%)." % (caught * 100, economy["start"]["coins"],
                                                   got_coins, need_coins,
                                                   100.0 * got_coins / need_coins))
+    lines.append("")
+    lines.append("Levels to win for one step, at the chapter's pay a level:")
+    lines.append("")
+    lines.extend(steps_table(economy, got))
     return lines
 
 

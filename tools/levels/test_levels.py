@@ -363,12 +363,48 @@ class Economy(unittest.TestCase):
         mean = sum(passes) / len(passes)
         self.assertTrue(all(abs(p - mean) <= 0.2 * mean for p in passes), passes)
 
+    def test_a_step_costs_the_levels_its_scarcest_currency_takes(self):
+        pay = {"coins": 200.0, "crystals": 10.0, "materials_each": 0.5}
+        cases = [
+            ({"coins": 1000}, 5.0),
+            ({"crystals": 1000}, 100.0),
+            ({"crystals": 100, "materials_each": 2}, 10.0),
+            ({"crystals": 100, "materials_each": 10}, 20.0),
+            ({"crystals": 0}, 0.0),
+        ]
+        for cost, passes in cases:
+            with self.subTest(cost=cost):
+                self.assertAlmostEqual(economy.step_passes(pay, **cost), passes)
+
+    def test_every_priced_step_has_a_row_at_the_chapters_pay(self):
+        rows = {name: (price, passes) for name, price, passes in
+                economy.steps(self.economy, self.got)}
+        prices = self.economy["steps"]
+        self.assertEqual(prices["barrages"], [0, 150, 250])
+        self.assertEqual(prices["armours"], [400, 600, 1000])
+        self.assertEqual(prices["plane_unlocks"], [50, 100, 300, 500])
+        self.assertEqual(prices["wingman_unlocks"], [0, 200, 300])
+        self.assertEqual(prices["wingman_level_ups"], [50, 60, 70])
+        self.assertNotIn("barrage 1", rows, "the first barrage is free from the start")
+        pay = economy.pay_a_level(self.got)
+        for name, crystals in (("armour 3", 1000), ("barrage 2", 150), ("plane 9 unlock", 500),
+                               ("wingman 3 level-up", 70)):
+            with self.subTest(step=name):
+                self.assertEqual(rows[name][0], "%d crystals" % crystals)
+                for chapter, p in enumerate(pay):
+                    self.assertAlmostEqual(rows[name][1][chapter], crystals / p["crystals"])
+        self.assertEqual(rows["wingman 1 unlock"][1], [0.0] * economy.CHAPTERS)
+        first, last = zip(*rows["plane level-up, first and last of the chapter"][1])
+        self.assertAlmostEqual(first[0], 100 / pay[0]["coins"])
+        self.assertAlmostEqual(last[-1], 4900 / pay[-1]["coins"])
+
     def test_the_script_prints_a_row_per_chapter_and_refuses_a_missing_folder(self):
         script = economy.__file__
         result = subprocess.run([sys.executable, script, ASSETS], capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stderr)
         rows = [line for line in result.stdout.splitlines() if re.match(r"\| \d \|", line)]
         self.assertEqual([r.split("|")[1].strip() for r in rows], ["1", "2", "3", "4", "5", "6"])
+        self.assertIn("| armour 3 | 1000 crystals |", result.stdout)
         with tempfile.TemporaryDirectory() as empty:
             result = subprocess.run([sys.executable, script, empty], capture_output=True)
         self.assertEqual(result.returncode, 1)
