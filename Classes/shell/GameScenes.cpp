@@ -1,6 +1,7 @@
 // Every screen by its name: the one place that knows their classes, so screens change scene by
 // name (navigateTo) without including each other. Add a line when a screen lands.
 #include "battle/GameScene.h"
+#include "hangar/PlaneConfigHuanFuScene.h"
 #include "hangar/PlaneConfigScene.h"
 #include "map/MapSelectScene.h"
 #include "outcome/GameLoseScene.h"
@@ -15,6 +16,7 @@ void registerGameScenes() {
     registry.registerScene(scenes::kLoading, &ShanPingLayer::createScene);
     registry.registerScene(scenes::kTitle, &MainScene::createScene);
     registry.registerScene(scenes::kHangar, &PlaneConfigScene::createScene);
+    registry.registerScene(scenes::kColours, &PlaneConfigHuanFuScene::createScene);
     registry.registerScene(scenes::kMap, &MapSelectScene::createScene);
     registry.registerScene(scenes::kBattle, &GameScene::createScene);
     // Short name for the developer entry `--scene battle --level N`.
