@@ -51,6 +51,9 @@ constexpr int kMaxStars = 5;
 constexpr int kColourCount = 6;
 constexpr int kFirstBoughtPlane = 6;
 constexpr const char* kStepKey = "PlaneConfigScene_step";
+// Hangars built and not yet gone: the lock animations belong to the layout file, so a hangar
+// leaving for a new one must leave them to it.
+int g_liveHangars = 0;
 
 /// Head pictures of the lock panel: planes 1 … 5 share Robin's.
 constexpr const char* kHeads[PlaneConfigScene::kPlaneCount] = {
@@ -104,6 +107,8 @@ bool PlaneConfigScene::init() {
         return false;
     }
     setName("PlaneConfigScene");
+    ++g_liveHangars;
+    _counted = true;
     LevelManager* profile = LevelManager::sharedLevelManager();
     profile->memBinding_hero_UIconfig();
     _snapshot = profile->heroUIconfig;
@@ -185,7 +190,19 @@ void PlaneConfigScene::onEnter() {
 
 void PlaneConfigScene::onExit() {
     Layer::onExit();
-    ui::ActionManagerEx::getInstance()->releaseActions(kAnimationFile);
+    if (_counted) {
+        _counted = false;
+        --g_liveHangars;
+    }
+    if (g_liveHangars == 0) {
+        ui::ActionManagerEx::getInstance()->releaseActions(kAnimationFile);
+    }
+}
+
+PlaneConfigScene::~PlaneConfigScene() {
+    if (_counted) {
+        --g_liveHangars; // built but never on stage
+    }
 }
 
 Plane* PlaneConfigScene::model(int index) const {

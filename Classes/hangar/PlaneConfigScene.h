@@ -110,6 +110,7 @@ public:
 
 protected:
     PlaneConfigScene() = default;
+    ~PlaneConfigScene() override;
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
 
 private:
@@ -131,6 +132,7 @@ private:
     int _index = 0;
     bool _buttonsEnabled = true;
     bool _leaving = false;
+    bool _counted = false; // in the count of live hangars
     int _toUnlockedPlayed = 0;
     int _toLockedPlayed = 0;
 };
