@@ -190,6 +190,9 @@ TEST_F(Hangar, TheLockPanelShowsEachPlanesHeadTextAndPrice) {
         openHangarOn(c.plane);
         stepFrames(kSettleFrames);
         expectDeck(false);
+        if (c.plane == 6) {
+            screenshot("hangar_locked_plane6");
+        }
         auto* head = dynamic_cast<engine::ui::ImageView*>(widget("Image_icon"));
         ASSERT_NE(head, nullptr);
         EXPECT_EQ(head->getTextureFile(), std::string("PlaneConfigUIXLayer/image_head/") + c.head);
