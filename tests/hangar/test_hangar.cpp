@@ -315,9 +315,15 @@ TEST_F(Hangar, EachBayButtonOpensItsScreenOrSaysWhatIsMissing) {
 TEST_F(Hangar, OnceLeavingNothingOfTheHangarAnswers) {
     openHangarOn(1);
     engine::RefPtr<PlaneConfigScene> left(hangar());
+    engine::EventDispatcher* touches = engine::Director::getInstance()->getEventDispatcher();
     ASSERT_TRUE(tapHangar("Button_back"));
-    // Every button and the turntable went off the dispatcher with the scene change; the
-    // handlers themselves refuse a second way out.
+    // Every button and the turntable went off the dispatcher with the scene change: there is
+    // nothing of the hangar left to remove, while the title's listeners are in place.
+    const size_t listeners = touches->getListenerCount();
+    touches->removeEventListenersForTarget(left.get(), true);
+    EXPECT_EQ(touches->getListenerCount(), listeners);
+    EXPECT_GT(listeners, 0u);
+    // The handlers themselves refuse a second way out.
     left->Button_start_Callback();
     left->Button_left_Callback();
     EXPECT_EQ(left->currentIndex(), 0);
