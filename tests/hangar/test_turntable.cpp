@@ -1,6 +1,7 @@
 // The turntable's pitch rule: heading free, pitch held between -120 and -60 degrees.
 #include "hangar/Turntable.h"
 
+#include "base/AutoreleasePool.h"
 #include "scene/Node.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ TEST(Turntable, TurnsTheHeadingFreelyAndHoldsThePitch) {
         EXPECT_FLOAT_EQ(model->getRotation3D().y, c.after.y);
         EXPECT_FLOAT_EQ(model->getRotation3D().z, c.after.z);
     }
-    turntable::turn(nullptr, {1, 1}); // nothing to turn
+    turntable::turn(nullptr, {1, 1});               // nothing to turn
+    engine::AutoreleasePool::getInstance().clear(); // no frame ends here to drop the models
 }
 
 } // namespace
