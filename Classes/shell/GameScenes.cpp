@@ -2,6 +2,7 @@
 // name (navigateTo) without including each other. Add a line when a screen lands.
 #include "battle/GameScene.h"
 #include "hangar/ItemBayScene.h"
+#include "hangar/PlaneConfigHuanFuScene.h"
 #include "hangar/PlaneConfigLiaoJiScene.h"
 #include "hangar/PlaneConfigScene.h"
 #include "hangar/PlaneConfigShengXingScene.h"
@@ -19,6 +20,7 @@ void registerGameScenes() {
     registry.registerScene(scenes::kLoading, &ShanPingLayer::createScene);
     registry.registerScene(scenes::kTitle, &MainScene::createScene);
     registry.registerScene(scenes::kHangar, &PlaneConfigScene::createScene);
+    registry.registerScene(scenes::kColours, &PlaneConfigHuanFuScene::createScene);
     registry.registerScene(scenes::kMap, &MapSelectScene::createScene);
     registry.registerScene(scenes::kWingmanBay, &PlaneConfigLiaoJiScene::createScene);
     registry.registerScene(scenes::kFighterBay, &PlaneConfigZhanjiScene::createScene);
