@@ -542,17 +542,7 @@ void PlaneConfigScene::Button_jieshao_Callback() {
         return;
     }
     SoundManager::sharedSoundManager()->effect_click_play();
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) {
-        return;
-    }
-    Layer* holder = Layer::create();
-    JieShaoHelpLayer* page = JieShaoHelpLayer::create(holder);
-    if (!page) {
-        return; // logged by the page
-    }
-    page->DoModal();
-    scene->addChild(holder, ModalLayer::kZOrder);
+    openPopup<JieShaoHelpLayer>();
 }
 
 void PlaneConfigScene::onBackKey() {

@@ -2,6 +2,7 @@
 
 #include "battle/Player.h"
 #include "effects/BulletExplosion.h"
+#include "hangar/HelpLayers.h"
 #include "hangar/PlaneUpgrade.h"
 #include "shell/LayerZR.h"
 #include "shell/ModalLayer.h"
@@ -69,8 +70,7 @@ int stored(EncryptValueInt* cell) {
 } // namespace
 
 void openPropertyHelp() {
-    // The property help page comes with the help pages; until then the "coming soon" window.
-    showComingSoon();
+    openPopup<ShuXingHelpLayer>();
 }
 
 Scene* PlaneConfigZhanjiScene::createScene() {
@@ -210,17 +210,7 @@ void PlaneConfigZhanjiScene::Button_shengji_Callback() {
     {
         DataConfigManager::Transaction saving; // the coins and the level, or neither
         if (!manager->gConfig_minCoin(price())) {
-            showMessageWindow(text_key::kNotCoin, [] {
-                Scene* scene = Director::getInstance()->getRunningScene();
-                if (!scene) {
-                    return;
-                }
-                Layer* holder = Layer::create();
-                if (CoinBuyLayer* shop = CoinBuyLayer::create(holder)) {
-                    shop->DoModal();
-                    scene->addChild(holder, ModalLayer::kZOrder);
-                }
-            });
+            showMessageWindow(text_key::kNotCoin, [] { openPopup<CoinBuyLayer>(); });
             return;
         }
         EncryptValueInt* next = EncryptValueInt::create();

@@ -361,15 +361,5 @@ void MapSelectScene::newUserlevel_04_Guidy_01() {
 }
 
 void openLevelDialogue(int) {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) {
-        return;
-    }
-    Layer* holder = Layer::create();
-    ItemsBuyLayer* shop = ItemsBuyLayer::create(holder);
-    if (!shop) {
-        return; // logged by the shop
-    }
-    shop->DoModal();
-    scene->addChild(holder, ModalLayer::kZOrder);
+    openPopup<ItemsBuyLayer>();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/Director.h"
 #include "scene/Layer.h"
+#include "scene/Scene.h"
 
 #include <functional>
 #include <string>
@@ -73,6 +75,23 @@ private:
     bool _closing = false;
     bool _removeHolder = false;
 };
+
+/// Opens the pop-up `Popup` (made by `Popup::create(holder)`, shown by its `DoModal`) on a new
+/// holder layer in the running scene, the way every screen opens its pop-ups. Null when there is
+/// no scene or the pop-up cannot be made (logged by it).
+template <class Popup> Popup* openPopup() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) {
+        return nullptr;
+    }
+    engine::Layer* holder = engine::Layer::create();
+    Popup* popup = Popup::create(holder);
+    if (popup) {
+        popup->DoModal();
+        scene->addChild(holder, ModalLayer::kZOrder);
+    }
+    return popup;
+}
 
 /// A tap (began and ended at once) on the centre of `widget`, dispatched like a finger's, so
 /// whatever covers the widget takes it instead. Nothing when the widget is null, hidden (it or

@@ -59,20 +59,6 @@ ui::Widget* rowWidget(ui::Widget* root, int row, const char* name) {
     }
     return widget;
 }
-
-/// A shop made by `create(holder)` and shown by its DoModal, its holder on top of the running
-/// scene.
-template <class Shop> void openOnTop() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) {
-        return;
-    }
-    Layer* holder = Layer::create();
-    if (Shop* shop = Shop::create(holder)) {
-        shop->DoModal();
-        scene->addChild(holder, ModalLayer::kZOrder);
-    }
-}
 } // namespace
 
 ItemsBuyLayer* ItemsBuyLayer::create(Node* holder) {
@@ -203,11 +189,11 @@ void ItemsBuyLayer::Button_close_Callback() {
 }
 
 void ItemsBuyLayer::CoinBuyLayerShow_Callback() {
-    openOnTop<CoinBuyLayer>();
+    openPopup<CoinBuyLayer>();
 }
 
 void ItemsBuyLayer::TiLiBuyLayerShow_Callback() {
-    openOnTop<TiLiBuyLayer>();
+    openPopup<TiLiBuyLayer>();
 }
 
 void ItemsBuyLayer::guideHook(int stage, int step) {

@@ -61,21 +61,6 @@ void setLabel(ui::Widget* layout, const char* name, int value) {
         label->setString(std::to_string(value));
     }
 }
-
-/// A pop-up made by `create(holder)` and shown by its DoModal, its holder in the running scene.
-template <class Popup> void openPopup() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) {
-        return;
-    }
-    Layer* holder = Layer::create();
-    Popup* popup = Popup::create(holder);
-    if (!popup) {
-        return; // logged by the pop-up
-    }
-    popup->DoModal();
-    scene->addChild(holder, ModalLayer::kZOrder);
-}
 } // namespace
 
 void showComingSoon() {

@@ -1,6 +1,7 @@
 // The fighter level-up screen: one action by level (level-up priced level x 100, star-up at a
 // level ending in 9, none at a band's top), the property rows, a level-up paid exactly or
 // refused, and stored values outside their tables shown as the nearest valid state.
+#include "hangar/HelpLayers.h"
 #include "hangar/UpgradeLaunch.h"
 
 #include "battle/Player.h"
@@ -142,8 +143,9 @@ TEST_F(LevelUpScreen, ItsButtonsAndTheBackKeyLeadOnAndTheGuideMovesOn) {
     EXPECT_EQ(profile()->gConfig_getNewuserguideType(), 3);
 
     tap("Button_help");
-    EXPECT_EQ(frontWindowText(), textOf(text_key::kComingSoon));
+    EXPECT_NE(dynamic_cast<ShuXingHelpLayer*>(ModalLayer::topModal()), nullptr);
     closeAll();
+    EXPECT_EQ(ModalLayer::topModal(), nullptr);
 
     tap("Button_shengxing");
     ASSERT_TRUE(
