@@ -223,6 +223,19 @@ bool parseCommand(const std::vector<std::string>& words, ScriptCommand& cmd, std
         }
         return true;
     }
+    if (verb == "store") {
+        cmd.kind = Kind::Store;
+        if (!expectArgs(words, 1, 2, "store KEY VALUE", error)) {
+            return false;
+        }
+        cmd.name = words[1];
+        cmd.value = words[2];
+        if (cmd.name.empty()) {
+            error = "store needs a key";
+            return false;
+        }
+        return true;
+    }
     if (verb == "expect") {
         return parseExpect(words, cmd, error);
     }

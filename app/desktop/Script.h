@@ -31,6 +31,7 @@ struct ScriptCommand {
         ExpectHidden,  ///< name
         ExpectWindow,  ///< name: the text key
         Dump,          ///< name: the file
+        Store,         ///< name: the key, value
         Quit,
     };
     Kind kind = Kind::Quit;

@@ -159,6 +159,11 @@ bool ScriptRunner::start(const ScriptCommand& cmd) {
         }
         return true;
     }
+    case Kind::Store:
+        // A player's saved progress, set as a test's starting point; screens read it when
+        // they are built, so it shows from the next screen on.
+        DataConfigManager::sharedDataConfigManager()->savedataToSql(cmd.name, cmd.value);
+        return true;
     case Kind::ExpectStore:
         return check(
             cmd, quoted(cmd.value),

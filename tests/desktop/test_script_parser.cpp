@@ -34,8 +34,9 @@ TEST(ScriptParser, ReadsEveryCommandWithItsLineAndText) {
                             "expect store resetFlag false\n"
                             "expect visible Button_exit\n"
                             "expect hidden Panel_exit\n"
+                            "store money_jinbi 5000\n"
                             "quit\n");
-    ASSERT_EQ(script.commands.size(), 12u);
+    ASSERT_EQ(script.commands.size(), 13u);
     const auto& c = script.commands;
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_FLOAT_EQ(c[0].seconds, 1.5f);
@@ -64,8 +65,11 @@ TEST(ScriptParser, ReadsEveryCommandWithItsLineAndText) {
     EXPECT_EQ(c[8].value, "false");
     EXPECT_EQ(c[9].kind, Kind::ExpectVisible);
     EXPECT_EQ(c[10].kind, Kind::ExpectHidden);
-    EXPECT_EQ(c[11].kind, Kind::Quit);
-    EXPECT_EQ(c[11].line, 14);
+    EXPECT_EQ(c[11].kind, Kind::Store);
+    EXPECT_EQ(c[11].name, "money_jinbi");
+    EXPECT_EQ(c[11].value, "5000");
+    EXPECT_EQ(c[12].kind, Kind::Quit);
+    EXPECT_EQ(c[12].line, 15);
 }
 
 TEST(ScriptParser, QuotesHoldBlanksEscapesAndTheEmptyText) {
@@ -120,6 +124,7 @@ TEST(ScriptParser, ReportsEverySyntaxErrorWithItsLine) {
         {"expect window", "expected: expect window KEY"},
         {"expect window notcoin nottili", "expected: expect window KEY"},
         {"dump", "expected: dump FILE"},
+        {"store money_jinbi", "expected: store KEY VALUE"},
         {"dump \"\"", "dump needs a file name"},
     };
     std::string text = "wait 1\n";
