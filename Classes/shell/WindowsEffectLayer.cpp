@@ -2,6 +2,7 @@
 
 #include "effects/Effect_Box.h"
 #include "shell/StringHelper.h"
+#include "shop/Prizes.h"
 #include "shop/commFunction.h"
 #include "sound/SoundManager.h"
 #include "storage/DataConfigManager.h"
@@ -87,18 +88,18 @@ bool WindowsEffectLayer::openChest() {
 }
 
 void WindowsEffectLayer::grantReward() {
-    LevelManager* profile = LevelManager::sharedLevelManager();
+    // The twelve chest rewards as prizes: items 1 to 5, materials, 20 stamina, 200 coins, 20
+    // crystals.
     if (_kind >= stock_kind::kFirstItem && _kind <= stock_kind::kLastItem) {
-        profile->gConfig_addWuPinItems(1, _kind);
+        prize::grant(_kind, 1);
     } else if (_kind <= 9) {
-        // Kinds 6 to 9 are the four materials.
-        profile->gConfig_addWuPinItems(1, stock_kind::kFirstMaterial + (_kind - 6));
+        prize::grant(stock_kind::kFirstMaterial + (_kind - 6), 1);
     } else if (_kind == 10) {
-        profile->gConfig_addTiLi(kStaminaReward);
+        prize::grant(prize::kStamina, kStaminaReward);
     } else if (_kind == 11) {
-        profile->gConfig_addCoin(kCoinReward);
+        prize::grant(prize::kCoins, kCoinReward);
     } else {
-        profile->gConfig_addCrystal(kCrystalReward);
+        prize::grant(prize::kCrystals, kCrystalReward);
     }
 }
 
