@@ -5,6 +5,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Navigation.h"
 #include "shell/WindowsLayer.h"
+#include "shop/Purchase.h"
 #include "sound/SoundManager.h"
 #include "storage/DataConfigManager.h"
 #include "storage/LevelManager.h"
@@ -120,26 +121,25 @@ bool ItemBayScene::buyAndSelect(int k) {
     SoundManager* sound = SoundManager::sharedSoundManager();
     const bool owned = (profile->*_kind.unlocked)(k) != 0;
     const bool free = _kind.prices[k] <= 0;
-    DataConfigManager::Transaction saving;
-    if (!owned && !free && !profile->gConfig_minCrystal(_kind.prices[k])) {
-        saving.commit();
+    const PurchaseResult result =
+        purchase([&] { return owned || free || profile->gConfig_minCrystal(_kind.prices[k]); },
+                 [&] {
+                     if (!owned) {
+                         (profile->*_kind.setUnlocked)(k, 1);
+                     }
+                     (profile->*_kind.setSelected)(k);
+                 },
+                 _kind.name);
+    if (result == PurchaseResult::kRefused) {
         sound->effect_click_play();
         showMessageWindow(text_key::kNotCrystal);
-        return false;
     }
-    if (!owned) {
-        (profile->*_kind.setUnlocked)(k, 1);
-    }
-    (profile->*_kind.setSelected)(k);
-    if (!saving.commit()) {
-        // Rolled back whole: nothing was spent, and nothing is claimed.
-        log("%s: item %d could not be saved", _kind.name, k + 1);
+    if (result != PurchaseResult::kBought) {
         return false;
     }
     if (owned || free) {
         sound->effect_ui_change();
     } else {
-        commFunction::refreshTopBars();
         sound->effect_upgrade();
         BulletExplosion::create()->showExplosion(Vec2(540, 960), BulletExplosion::kUnlock);
     }

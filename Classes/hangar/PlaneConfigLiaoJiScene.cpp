@@ -7,6 +7,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Navigation.h"
 #include "shell/WindowsLayer.h"
+#include "shop/Purchase.h"
 #include "sound/SoundManager.h"
 #include "storage/DataConfigManager.h"
 #include "storage/LevelManager.h"
@@ -351,24 +352,20 @@ void PlaneConfigLiaoJiScene::Button_unlock_Callback() {
         showMessageWindow(wingman.refusalKey);
         return;
     }
-    bool paid = false;
-    {
-        DataConfigManager::Transaction saving;
-        paid = wingman.unlockPrice == 0 || profile->gConfig_minCrystal(wingman.unlockPrice);
-        if (paid) {
+    const PurchaseResult result = purchase(
+        [&] {
+            return wingman.unlockPrice == 0 || profile->gConfig_minCrystal(wingman.unlockPrice);
+        },
+        [&] {
             profile->gConfig_setLiaoji_Lock(c, 1);
             newUserlevel_04_Guidy_04();
-        }
-        if (!saving.commit()) {
-            // Rolled back whole: nothing was spent, and nothing is claimed.
-            log("PlaneConfigLiaoJiScene: the unlock of wingman %d could not be saved", c);
-            return;
-        }
-    }
-    commFunction::refreshTopBars();
-    if (!paid) {
+        },
+        "PlaneConfigLiaoJiScene: the unlock of a wingman");
+    if (result == PurchaseResult::kRefused) {
         sound->effect_click_play();
         showMessageWindow(text_key::kNotCrystal);
+    }
+    if (result != PurchaseResult::kBought) {
         return;
     }
     sound->effect_upgrade();
@@ -391,25 +388,20 @@ void PlaneConfigLiaoJiScene::Button_shengji_Callback() {
         log("PlaneConfigLiaoJiScene: wingman %d is at the highest level", c);
         return;
     }
-    bool paid = false;
-    {
-        DataConfigManager::Transaction saving;
-        paid = profile->gConfig_minCrystal(kWingmen[c].levelUpPrice);
-        if (paid) {
-            if (profile->gConfig_getLiaoji_level(c) < 1) {
-                profile->gConfig_setLiaoji_level(c, levelOf(c)); // from the level shown
-            }
-            profile->gConfig_Liaoji_levelup(c);
-        }
-        if (!saving.commit()) {
-            log("PlaneConfigLiaoJiScene: the level-up of wingman %d could not be saved", c);
-            return;
-        }
-    }
-    commFunction::refreshTopBars();
-    if (!paid) {
+    const PurchaseResult result =
+        purchase([&] { return profile->gConfig_minCrystal(kWingmen[c].levelUpPrice); },
+                 [&] {
+                     if (profile->gConfig_getLiaoji_level(c) < 1) {
+                         profile->gConfig_setLiaoji_level(c, levelOf(c)); // from the level shown
+                     }
+                     profile->gConfig_Liaoji_levelup(c);
+                 },
+                 "PlaneConfigLiaoJiScene: the level-up of a wingman");
+    if (result == PurchaseResult::kRefused) {
         sound->effect_click_play();
         showMessageWindow(text_key::kNotCrystal);
+    }
+    if (result != PurchaseResult::kBought) {
         return;
     }
     sound->effect_upgrade();

@@ -9,6 +9,7 @@
 #include "shell/Navigation.h"
 #include "shell/StringHelper.h"
 #include "shell/WindowsLayer.h"
+#include "shop/Purchase.h"
 #include "shop/onLineTimer.h"
 #include "sound/SoundManager.h"
 #include "storage/DataConfigManager.h"
@@ -450,26 +451,19 @@ void PlaneConfigScene::effect_Button_unlock(int plane, int price) {
         showMessageWindow(text_key::kNeedPassLevel);
         return;
     }
-    bool bought = false;
-    {
-        DataConfigManager::Transaction saving;
-        bought = profile->gConfig_minCrystal(price);
-        if (bought) {
-            EncryptValueInt* owned = EncryptValueInt::create();
-            owned->setValue(1);
-            profile->gConfig_setHeroLocked(owned, plane);
-        }
-        if (!saving.commit()) {
-            // Rolled back whole: nothing was spent and the plane stays locked.
-            log("PlaneConfigScene: the unlock of plane %d could not be saved", plane);
-            return;
-        }
-    }
-    if (!bought) {
+    const PurchaseResult result = purchase([&] { return profile->gConfig_minCrystal(price); },
+                                           [&] {
+                                               EncryptValueInt* owned = EncryptValueInt::create();
+                                               owned->setValue(1);
+                                               profile->gConfig_setHeroLocked(owned, plane);
+                                           },
+                                           "PlaneConfigScene: the unlock of a plane");
+    if (result == PurchaseResult::kRefused) {
         showMessageWindow(text_key::kNotCrystal);
+    }
+    if (result != PurchaseResult::kBought) {
         return;
     }
-    commFunction::refreshTopBars();
     profile->memBinding_hero_UIconfig();
     _snapshot = profile->heroUIconfig;
     playLockAnimation(true);

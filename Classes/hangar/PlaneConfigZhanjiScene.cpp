@@ -9,6 +9,7 @@
 #include "shell/Navigation.h"
 #include "shell/WindowsLayer.h"
 #include "shop/CoinBuyLayer.h"
+#include "shop/Purchase.h"
 #include "sound/SoundManager.h"
 #include "storage/DataConfigManager.h"
 #include "storage/EncryptValueInt.h"
@@ -207,22 +208,21 @@ void PlaneConfigZhanjiScene::Button_shengji_Callback() {
     }
     SoundManager::sharedSoundManager()->effect_click_play();
     LevelManager* manager = LevelManager::sharedLevelManager();
-    {
-        DataConfigManager::Transaction saving; // the coins and the level, or neither
-        if (!manager->gConfig_minCoin(price())) {
-            showMessageWindow(text_key::kNotCoin, [] { openPopup<CoinBuyLayer>(); });
-            return;
-        }
-        EncryptValueInt* next = EncryptValueInt::create();
-        next->setValue(_level + 1);
-        manager->gConfig_setHeroDengji(next, _plane);
-        if (!saving.commit()) {
-            log("PlaneConfigZhanjiScene: the level-up of plane %d could not be stored", _plane);
-        }
+    const PurchaseResult result = purchase([&] { return manager->gConfig_minCoin(price()); },
+                                           [&] {
+                                               EncryptValueInt* next = EncryptValueInt::create();
+                                               next->setValue(_level + 1);
+                                               manager->gConfig_setHeroDengji(next, _plane);
+                                           },
+                                           "PlaneConfigZhanjiScene: the level-up");
+    if (result == PurchaseResult::kRefused) {
+        showMessageWindow(text_key::kNotCoin, [] { openPopup<CoinBuyLayer>(); });
+    }
+    if (result != PurchaseResult::kBought) {
+        return;
     }
     SoundManager::sharedSoundManager()->effect_upgrade();
     BulletExplosion::create()->showExplosion(Vec2(540, 960), BulletExplosion::kLevelUp);
-    commFunction::refreshTopBars();
     update_pro();
 }
 

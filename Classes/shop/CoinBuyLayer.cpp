@@ -1,6 +1,7 @@
 #include "shop/CoinBuyLayer.h"
 
 #include "shell/WindowsLayer.h"
+#include "shop/Purchase.h"
 #include "shop/commFunction.h"
 #include "sound/SoundManager.h"
 #include "storage/DataConfigManager.h"
@@ -78,17 +79,12 @@ void CoinBuyLayer::Button_buy_Callback(int tag) {
 
 void CoinBuyLayer::costaddHelp(int crystals, int coins) {
     LevelManager* profile = LevelManager::sharedLevelManager();
-    DataConfigManager::Transaction saving;
-    const bool bought = profile->gConfig_minCrystal(crystals);
-    if (bought) {
-        profile->gConfig_addCoin(coins);
-    }
-    if (!saving.commit()) {
-        // Rolled back whole: nothing was spent, and nothing is claimed.
-        log("CoinBuyLayer: the exchange could not be saved");
-    } else {
-        commFunction::refreshTopBars();
-        showMessageWindow(bought ? text_key::kSuccCoin : text_key::kNotCrystal);
+    const PurchaseResult result =
+        purchase([&] { return profile->gConfig_minCrystal(crystals); },
+                 [&] { profile->gConfig_addCoin(coins); }, "CoinBuyLayer: the exchange");
+    if (result != PurchaseResult::kNotSaved) {
+        showMessageWindow(result == PurchaseResult::kBought ? text_key::kSuccCoin
+                                                            : text_key::kNotCrystal);
     }
     Button_close_Callback();
 }

@@ -3,6 +3,7 @@
 #include "shell/Navigation.h"
 #include "shell/WindowsLayer.h"
 #include "shop/CoinBuyLayer.h"
+#include "shop/Purchase.h"
 #include "shop/TiLiBuyLayer.h"
 #include "shop/commFunction.h"
 #include "sound/SoundManager.h"
@@ -133,21 +134,17 @@ void ItemsBuyLayer::Button_buy_Callback(int tag) {
     sound->effect_click_play();
     const Offer& offer = kOffers[index];
     LevelManager* profile = LevelManager::sharedLevelManager();
-    DataConfigManager::Transaction saving;
-    const bool paid = offer.currency == Currency::kCoins ? profile->gConfig_minCoin(offer.price)
-                                                         : profile->gConfig_minCrystal(offer.price);
-    if (paid) {
-        profile->gConfig_addWuPinItems(1, offer.kind);
-    }
-    const bool saved = saving.commit();
+    const PurchaseResult result = purchase(
+        [&] {
+            return offer.currency == Currency::kCoins ? profile->gConfig_minCoin(offer.price)
+                                                      : profile->gConfig_minCrystal(offer.price);
+        },
+        [&] { profile->gConfig_addWuPinItems(1, offer.kind); }, "ItemsBuyLayer: the purchase");
     update_items_num();
-    if (!saved) {
-        // Rolled back whole: nothing was spent, and nothing is claimed.
-        log("ItemsBuyLayer: the purchase could not be saved");
+    if (result == PurchaseResult::kNotSaved) {
         return;
     }
-    if (paid) {
-        commFunction::refreshTopBars();
+    if (result == PurchaseResult::kBought) {
         (sound->*offer.cue)();
         ui::ActionManagerEx::getInstance()->playActionByName(kAnimationFile, "Animation0");
     } else if (offer.currency == Currency::kCoins) {

@@ -1,6 +1,7 @@
 #include "shop/TiLiBuyLayer.h"
 
 #include "shell/WindowsLayer.h"
+#include "shop/Purchase.h"
 #include "shop/commFunction.h"
 #include "sound/SoundManager.h"
 #include "storage/DataConfigManager.h"
@@ -75,15 +76,11 @@ void TiLiBuyLayer::Button_buy_Callback() {
         showMessageWindow(text_key::kFullTiLi);
         return;
     }
-    DataConfigManager::Transaction saving;
-    const bool bought = profile->gConfig_minCrystal(kPriceCrystals);
-    if (bought) {
-        profile->gConfig_addTiLi(kFullStamina);
+    const PurchaseResult result =
+        purchase([&] { return profile->gConfig_minCrystal(kPriceCrystals); },
+                 [&] { profile->gConfig_addTiLi(kFullStamina); }, "TiLiBuyLayer: the purchase");
+    if (result != PurchaseResult::kNotSaved) {
+        showMessageWindow(result == PurchaseResult::kBought ? text_key::kSuccTiLi
+                                                            : text_key::kNotCrystal);
     }
-    if (!saving.commit()) {
-        log("TiLiBuyLayer: the purchase could not be saved");
-        return;
-    }
-    commFunction::refreshTopBars();
-    showMessageWindow(bought ? text_key::kSuccTiLi : text_key::kNotCrystal);
 }

@@ -1,6 +1,7 @@
 #include "shop/ShopLaunch.h"
 #include "support/LogCapture.h"
 #include "support/game/ScreenPixels.h"
+#include "support/game/StoredRows.h"
 
 #include "battle/GameScene.h"
 #include "battle/Player.h"
@@ -15,7 +16,6 @@
 #include "scene/Texture2D.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <array>
 #include <string>
@@ -249,15 +249,7 @@ TEST_F(ItemBays, ABuyIsRefusedOneCrystalShortAndGoesThroughWithThePrice) {
 TEST_F(ItemBays, APurchaseWhoseSelectionIsNotSavedCostsNothing) {
     setWallet(0, 0, 1000);
     open(Bay::kArmour);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(writable.file("vantor.db3").c_str(), &db), SQLITE_OK);
-    const char* refuse =
-        "CREATE TRIGGER refuse_in BEFORE INSERT ON data WHEN NEW.key='State_curr_hujia' "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-        "CREATE TRIGGER refuse_up BEFORE UPDATE ON data WHEN NEW.key='State_curr_hujia' "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END;";
-    ASSERT_EQ(sqlite3_exec(db, refuse, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(testsupport::refuseWritesOf(writable.file("vantor.db3"), "State_curr_hujia"));
 
     testsupport::LogCapture log;
     tapItem(3);

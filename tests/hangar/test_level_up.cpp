@@ -9,6 +9,7 @@
 #include "storage/LevelRecords.h"
 #include "support/LogCapture.h"
 #include "support/game/Placeholders.h"
+#include "support/game/StoredRows.h"
 #include "vocabulary/TextKeys.h"
 
 #include "scene/Sprite3D.h"
@@ -107,6 +108,24 @@ TEST_F(LevelUpScreen, FillsEveryLabelFromTheTablesAndTheItemUses) {
     const float heading = preview->getRotation3D().y;
     stepFrames(30);
     EXPECT_NE(preview->getRotation3D().y, heading) << "it rocks";
+}
+
+// The level cannot be stored (the file refuses it): the coins go back with it, and the screen
+// claims nothing.
+TEST_F(LevelUpScreen, ALevelUpThatCannotBeSavedCostsNothingAndClaimsNothing) {
+    setPlane(1, 5, 0);
+    setWallet(500, 0);
+    open(scenes::kFighterBay);
+    const auto before = storedProfile();
+    ASSERT_TRUE(testsupport::refuseWritesOf(writable.file("vantor.db3"), "hero_dengji_01"));
+    audio->clear();
+    testsupport::LogCapture log;
+    tap("Button_shengji");
+    EXPECT_TRUE(log.contains("could not be saved"));
+    EXPECT_EQ(storedProfile(), before);
+    EXPECT_EQ(screenprobe::text("Label_level"), "Level: 5");
+    EXPECT_FALSE(played("music/effect_upgrade.mp3"));
+    EXPECT_EQ(ModalLayer::topModal(), nullptr);
 }
 
 TEST_F(LevelUpScreen, ALevelUpTakesTheExactPriceAndARefusalOpensTheCoinShop) {

@@ -28,7 +28,6 @@
 #include "ui/Text.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -147,18 +146,8 @@ protected:
         return !text.empty() && screenprobe::text("Label_neirong") == text;
     }
 
-    /// From now on the data base refuses every write under `key`, as a full disk or a kill
-    /// in the middle would cut a player action short.
     void refuseWritesOf(const std::string& key) const {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(writable.file("vantor.db3").c_str(), &db), SQLITE_OK);
-        for (const char* when : {"INSERT", "UPDATE"}) {
-            std::string sql = std::string("CREATE TRIGGER refuse_") + when + " BEFORE " + when +
-                              " ON data WHEN NEW.key='" + key +
-                              "' BEGIN SELECT RAISE(ABORT, 'refused'); END;";
-            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        }
-        sqlite3_close(db);
+        ASSERT_TRUE(testsupport::refuseWritesOf(writable.file("vantor.db3"), key));
     }
 
     /// Every key and value of the profile's data base.

@@ -23,4 +23,22 @@ std::vector<std::string> storedRows(const std::string& path) {
     return rows;
 }
 
+bool refuseWritesOf(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK;
+    for (const char* when : {"INSERT", "UPDATE"}) {
+        // The key comes from the test itself; quotes in it are doubled all the same.
+        std::string quoted;
+        for (char c : key) {
+            quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        }
+        const std::string sql = std::string("CREATE TRIGGER refuse_") + when + " BEFORE " + when +
+                                " ON data WHEN NEW.key='" + quoted +
+                                "' BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+        ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
 } // namespace testsupport
