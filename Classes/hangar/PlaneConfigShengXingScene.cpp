@@ -6,6 +6,7 @@
 #include "shell/LayerZR.h"
 #include "shell/Navigation.h"
 #include "shell/WindowsLayer.h"
+#include "shop/Purchase.h"
 #include "sound/SoundManager.h"
 #include "storage/DataConfigManager.h"
 #include "storage/EncryptValueInt.h"
@@ -171,49 +172,56 @@ void PlaneConfigShengXingScene::Button_shengxing_Callback() {
     if (!costHelp()) {
         return;
     }
-    {
-        DataConfigManager::Transaction saving; // price, materials, plane and level together
-        const int grade = plane_upgrade::starGrade(_plane);
-        if (!manager->gConfig_minCrystal(plane_upgrade::kStarUpCrystals)) {
-            return; // checked above; nothing was spent
-        }
-        for (int k = 0; k < kMaterials; ++k) {
-            manager->gConfig_minWuPinItems(grade, stock_kind::kFirstMaterial + k);
-        }
-        effect_shengxing();
-        if (!saving.commit()) {
-            log("PlaneConfigShengXingScene: the star-up could not be stored");
-        }
+    const int grade = plane_upgrade::starGrade(_plane);
+    const PurchaseResult result = purchase(
+        [&] {
+            if (!manager->gConfig_minCrystal(plane_upgrade::kStarUpCrystals)) {
+                return false; // checked above
+            }
+            for (int k = 0; k < kMaterials; ++k) {
+                manager->gConfig_minWuPinItems(grade, stock_kind::kFirstMaterial + k);
+            }
+            return true;
+        },
+        [&] { storeStarUp(); }, "PlaneConfigShengXingScene: the star-up");
+    if (result != PurchaseResult::kBought) {
+        return;
     }
+    effect_shengxing();
     SoundManager::sharedSoundManager()->effect_upgrade();
     BulletExplosion::create()->showExplosion(Vec2(540, 960), BulletExplosion::kStarUp);
-    commFunction::refreshTopBars();
     updateItems_CaiLiao();
     updateItems_CaiLiao_own();
 }
 
-void PlaneConfigShengXingScene::effect_shengxing() {
+void PlaneConfigShengXingScene::storeStarUp() {
     LevelManager* manager = LevelManager::sharedLevelManager();
     const int old = _plane;
     const int grade = plane_upgrade::starGrade(old);
     const int level = plane_upgrade::planeLevel(old);
     if (old <= kLastLinePlane) {
-        const int next = old + 1;
-        manager->gConfig_setHeroLocked(cellOf(1), next);
-        manager->gConfig_setCurrHero(next);
-        _plane = next;
-        updateHeroConfig_Star(grade + 1);
-        addPreviewOf(next);
+        manager->gConfig_setHeroLocked(cellOf(1), old + 1);
+        manager->gConfig_setCurrHero(old + 1);
     } else {
         // Five stars is the top; a save already there keeps it.
-        const int stars = std::min(grade + 1, plane_upgrade::kMaxStars);
-        manager->gConfig_setHeroXingji(cellOf(stars), old);
-        updateHeroConfig_Star(stars);
+        manager->gConfig_setHeroXingji(cellOf(std::min(grade + 1, plane_upgrade::kMaxStars)), old);
+    }
+    manager->gConfig_setHeroDengji(cellOf(std::min(level + 1, plane_upgrade::kMaxLevel)), old);
+}
+
+void PlaneConfigShengXingScene::effect_shengxing() {
+    // What storeStarUp stored, on screen: the next plane, or one more star.
+    const int old = _plane;
+    if (old <= kLastLinePlane) {
+        _plane = old + 1;
+        updateHeroConfig_Star(plane_upgrade::starGrade(old) + 1);
+        addPreviewOf(_plane);
+    } else {
+        updateHeroConfig_Star(plane_upgrade::starGrade(old));
     }
     if (_button) {
         _button->setPositionY(kUsedY);
     }
-    manager->gConfig_setHeroDengji(cellOf(std::min(level + 1, plane_upgrade::kMaxLevel)), old);
 }
 
 void PlaneConfigShengXingScene::Button_back_Callback() {

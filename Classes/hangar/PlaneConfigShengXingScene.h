@@ -31,7 +31,7 @@ public:
     /// Whether every material reaches the star grade; else the first short one's window and
     /// notice. Spends nothing.
     bool costHelp();
-    /// After the price is taken: the next plane or the next star, and the old plane's level.
+    /// After the star-up is stored: the next plane's preview and stars, or one more star.
     void effect_shengxing();
     /// The first `count` of the five stars.
     void updateHeroConfig_Star(int count);
@@ -57,6 +57,9 @@ protected:
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
 
 private:
+    /// Inside the star-up's transaction: the next plane unlocked and made current (planes 1 to
+    /// 4) or one more star, and the old plane's level + 1.
+    void storeStarUp();
     void bindButton(const char* name, std::function<void()> handler);
     void addPreviewOf(int plane);
 
