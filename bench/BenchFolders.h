@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HeadlessHost.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,4 +15,14 @@ inline std::string makeTempFolder() {
         std::abort();
     }
     return pattern + "/";
+}
+
+/// A headless run of the game against `writable` and the built assets, seed 1: the same start
+/// for every benchmark.
+inline engine::HeadlessHost::Config benchConfig(const std::string& writable) {
+    engine::HeadlessHost::Config config;
+    config.writablePath = writable;
+    config.assetPaths = {VANTOR_BENCH_ASSETS};
+    config.seed = 1;
+    return config;
 }

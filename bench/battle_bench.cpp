@@ -73,20 +73,12 @@ bool onScreen(const char* name) {
     return scene && scene->getChildByName(name) != nullptr;
 }
 
-engine::HeadlessHost::Config config(const std::string& writable) {
-    engine::HeadlessHost::Config c;
-    c.writablePath = writable;
-    c.assetPaths = {VANTOR_BENCH_ASSETS};
-    c.seed = 1;
-    return c;
-}
-
 /// A save past its first-run reset, so each battle starts from the same profile quickly.
 const std::string& seededSave() {
     static const std::string folder = [] {
         std::string dir = makeTempFolder();
         AppDelegate app;
-        engine::HeadlessHost host(app, config(dir));
+        engine::HeadlessHost host(app, benchConfig(dir));
         if (!host.launch()) {
             std::abort();
         }
@@ -133,7 +125,7 @@ void BM_Level1ToVictory(benchmark::State& state) {
         std::filesystem::copy_file(save + "vantor.db3", dir + "vantor.db3");
         {
             AppDelegate app;
-            engine::HeadlessHost host(app, config(dir));
+            engine::HeadlessHost host(app, benchConfig(dir));
             if (!host.launch()) {
                 state.SkipWithError("launch failed");
                 break;

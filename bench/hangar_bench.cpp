@@ -33,11 +33,7 @@ struct HangarRun {
     std::unique_ptr<HeadlessHost> host;
 
     bool start() {
-        HeadlessHost::Config config;
-        config.writablePath = dir;
-        config.assetPaths = {VANTOR_BENCH_ASSETS};
-        config.seed = 1;
-        host = std::make_unique<HeadlessHost>(app, config);
+        host = std::make_unique<HeadlessHost>(app, benchConfig(dir));
         if (!host->launch()) {
             return false;
         }

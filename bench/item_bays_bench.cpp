@@ -37,11 +37,7 @@ template <class Bay> void BM_OpenBay(benchmark::State& state) {
     const std::string dir = makeTempFolder();
     {
         AppDelegate app;
-        engine::HeadlessHost::Config config;
-        config.writablePath = dir;
-        config.assetPaths = {VANTOR_BENCH_ASSETS};
-        config.seed = 1;
-        engine::HeadlessHost host(app, config);
+        engine::HeadlessHost host(app, benchConfig(dir));
         if (!host.launch()) {
             state.SkipWithError("launch failed");
             return;

@@ -52,11 +52,7 @@ template <class Body> void withBay(benchmark::State& state, Body body) {
     const std::string dir = makeTempFolder();
     {
         AppDelegate app;
-        HeadlessHost::Config config;
-        config.writablePath = dir;
-        config.assetPaths = {VANTOR_BENCH_ASSETS};
-        config.seed = 1;
-        HeadlessHost host(app, config);
+        HeadlessHost host(app, benchConfig(dir));
         if (!host.launch()) {
             state.SkipWithError("launch failed");
             return;
