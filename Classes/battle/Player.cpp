@@ -104,21 +104,6 @@ bool battlePaused() {
     return LevelManager::sharedLevelManager()->isPaused;
 }
 
-// Medal track 1 … 4 ("a" … "d").
-const std::vector<hero_xunzhang>& medalTable(int track) {
-    LevelManager* manager = LevelManager::sharedLevelManager();
-    switch (track) {
-    case 1:
-        return manager->xunzhang_a;
-    case 2:
-        return manager->xunzhang_b;
-    case 3:
-        return manager->xunzhang_c;
-    default:
-        return manager->xunzhang_d;
-    }
-}
-
 void post(const char* name) {
     NotificationCenter::getInstance()->postNotification(name);
 }
@@ -199,7 +184,8 @@ void Player::computeAttributes() {
     for (int track = 1; track <= 4; ++track) {
         const int grade = storedValue(manager->gConfig_returnHeroXunZhang(_heroId, track));
         if (const hero_xunzhang* row =
-                rowForLevel(medalTable(track), grade, "medal grade", _heroId)) {
+                rowForLevel(LevelManager::sharedLevelManager()->medalTable(track), grade,
+                            "medal grade", _heroId)) {
             medal[track - 1] = parseNumber(row->Property);
         }
     }

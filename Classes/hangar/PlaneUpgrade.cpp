@@ -44,20 +44,6 @@ const Row* nearestRow(const std::vector<Row>& table, int oneBased, const char* w
     return &table[static_cast<std::size_t>(row - 1)];
 }
 
-const std::vector<hero_xunzhang>& medalTable(int track) {
-    LevelManager* manager = LevelManager::sharedLevelManager();
-    switch (track) {
-    case 1:
-        return manager->xunzhang_a;
-    case 2:
-        return manager->xunzhang_b;
-    case 3:
-        return manager->xunzhang_c;
-    default:
-        return manager->xunzhang_d;
-    }
-}
-
 } // namespace
 
 int currentPlane() {
@@ -92,7 +78,7 @@ const hero_properties* propertyRow(int level) {
 }
 
 const hero_xunzhang* medalRow(int track, int grade) {
-    return nearestRow(medalTable(track), grade, "medal grade");
+    return nearestRow(LevelManager::sharedLevelManager()->medalTable(track), grade, "medal grade");
 }
 
 Player* addPreview(Node* parent, int plane, const Vec2& position, float scale) {

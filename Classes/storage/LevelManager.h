@@ -211,6 +211,8 @@ public:
     std::vector<info_LayersNode_Action> actionLayers; // movement paths by layer name
     std::vector<info_bulletLayersNode> bulletLayers;  // bullet patterns by layer name
     std::vector<hero_UIconfig> heroUIconfig;          // ten rows, plane n at n - 1
+    /// Medal table of track 1 … 4 (a … d); track 4 for any other number.
+    const std::vector<hero_xunzhang>& medalTable(int track) const;
     /// Placements of the level whose enemyID is not 99.
     int enemyTotal = 0;
 

@@ -331,3 +331,16 @@ std::string LevelManager::dumpLevel(const std::string& json) {
     builder["indentation"] = "  ";
     return Json::writeString(builder, root) + "\n";
 }
+
+const std::vector<hero_xunzhang>& LevelManager::medalTable(int track) const {
+    switch (track) {
+    case 1:
+        return xunzhang_a;
+    case 2:
+        return xunzhang_b;
+    case 3:
+        return xunzhang_c;
+    default:
+        return xunzhang_d;
+    }
+}

@@ -102,26 +102,12 @@ protected:
         return at.x >= 0 && at.x <= 1080 && at.y >= 0 && at.y <= 1920;
     }
 
-    /// The text of the message window in front; "<no window>" when none is.
-    static std::string frontWindowText() {
-        auto* window = dynamic_cast<WindowsLayer*>(ModalLayer::topModal());
-        if (!window) {
-            return "<no window>";
-        }
-        auto* label = dynamic_cast<engine::ui::Text*>(
-            engine::ui::Helper::seekWidgetByName(window->getRoot(), "Label_neirong"));
-        return label ? label->getString() : "<no text>";
-    }
+    static std::string frontWindowText() { return screenprobe::frontWindowText(); }
     static std::string textOf(const char* key) {
         return StringHelper::getInstance()->getString(key);
     }
     /// Closes every pop-up with the back key.
-    void closeAll() {
-        for (int i = 0; i < 5 && ModalLayer::topModal(); ++i) {
-            engine::pressBackKey();
-            stepFrames(kSettleFrames);
-        }
-    }
+    void closeAll() { screenprobe::closePopups(*game, kSettleFrames); }
 
     std::vector<std::string> storedProfile() const {
         return testsupport::storedRows(writable.file("vantor.db3"));

@@ -123,24 +123,11 @@ protected:
         return -1;
     }
 
-    static std::string frontWindowText() {
-        auto* window = dynamic_cast<WindowsLayer*>(ModalLayer::topModal());
-        if (!window) {
-            return "<no window>";
-        }
-        auto* label = dynamic_cast<engine::ui::Text*>(
-            engine::ui::Helper::seekWidgetByName(window->getRoot(), "Label_neirong"));
-        return label ? label->getString() : "<no text>";
-    }
+    static std::string frontWindowText() { return screenprobe::frontWindowText(); }
     static std::string textOf(const char* key) {
         return StringHelper::getInstance()->getString(key);
     }
-    void closeWindows() {
-        for (int i = 0; i < 3 && ModalLayer::topModal(); ++i) {
-            engine::pressBackKey();
-            stepFrames(kSettleFrames);
-        }
-    }
+    void closeWindows() { screenprobe::closePopups(*game, kSettleFrames, 3); }
     bool played(const std::string& cue) const { return TitleLaunch::played(cue); }
     int timesPlayed(const std::string& effect) const {
         int n = 0;

@@ -2,7 +2,11 @@
 
 #include "support/game/GameHarness.h"
 
+#include "shell/ModalLayer.h"
+#include "shell/WindowsLayer.h"
+
 #include "armature/ArmatureDataManager.h"
+#include "core/BackKey.h"
 #include "core/Director.h"
 #include "scene/Scene.h"
 #include "scene/TextureCache.h"
@@ -66,6 +70,29 @@ inline bool tap(GameLaunch& game, const std::string& name) {
     const engine::Size& size = target->getContentSize();
     game.harness.tap(target->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     return true;
+}
+
+/// The message of the message window in front; "<no window>" when the pop-up in front is none
+/// or another kind.
+inline std::string frontWindowText() {
+    auto* window = dynamic_cast<WindowsLayer*>(ModalLayer::topModal());
+    if (!window) {
+        return "<no window>";
+    }
+    auto* label = dynamic_cast<engine::ui::Text*>(
+        engine::ui::Helper::seekWidgetByName(window->getRoot(), "Label_neirong"));
+    return label ? label->getString() : "<no text>";
+}
+
+/// Closes the pop-ups in front with the back key, the way a player would, one at a time (each
+/// gets `settleFrames` for its fade), at most `most` of them.
+inline void closePopups(GameLaunch& game, int settleFrames, int most = 5) {
+    for (int i = 0; i < most && ModalLayer::topModal(); ++i) {
+        engine::pressBackKey();
+        for (int f = 0; f < settleFrames; ++f) {
+            stepFrame(game);
+        }
+    }
 }
 
 } // namespace screenprobe
