@@ -1,10 +1,10 @@
 #include "map/MapSelectScene.h"
 
+#include "map/LevelDialogue.h"
 #include "shell/LayerZR.h"
 #include "shell/ModalLayer.h"
 #include "shell/Navigation.h"
 #include "shell/WindowsLayer.h"
-#include "shop/ItemsBuyLayer.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 #include "vocabulary/TextKeys.h"
@@ -358,8 +358,4 @@ void MapSelectScene::newUserlevel_map_Guidy_03() {
 
 void MapSelectScene::newUserlevel_04_Guidy_01() {
     guideHook(4, 21);
-}
-
-void openLevelDialogue(int) {
-    openPopup<ItemsBuyLayer>();
 }

@@ -77,8 +77,3 @@ private:
     engine::ui::ScrollView* _xingzuo = nullptr;
     bool _leaving = false;
 };
-
-/// What follows a tap on an open level: the level's story dialogue, then the pre-battle item
-/// shop. Until the dialogues exist it opens the item shop straight away on a new holder in
-/// the running scene.
-void openLevelDialogue(int level);

@@ -1,5 +1,7 @@
 #include "shop/commFunction.h"
 
+#include "daily/MainHuoYueLayer.h"
+#include "daily/MainTaskLayer.h"
 #include "shell/Navigation.h"
 #include "shell/SceneRegistry.h"
 #include "shell/WindowsLayer.h"
@@ -76,7 +78,7 @@ bool navigateOrComingSoon(const std::string& name) {
 }
 
 void commFunction::clicked_HuoYue() {
-    showComingSoon();
+    openPopup<MainHuoYueLayer>();
 }
 
 void commFunction::clicked_RenWu() {
@@ -86,7 +88,7 @@ void commFunction::clicked_RenWu() {
         showMessageWindow(text_key::kNeedUnlock);
         return;
     }
-    showComingSoon();
+    openPopup<MainTaskLayer>();
 }
 
 void commFunction::clicked_Club() {

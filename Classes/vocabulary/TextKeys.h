@@ -16,6 +16,11 @@ constexpr char kNeedUnlock[] = "needunlock";
 constexpr char kSuccTiLi[] = "succ_tili";
 constexpr char kSuccCoin[] = "succ_coin";
 constexpr char kFullTiLi[] = "fullTiLi";
+// The daily sign-in and the task board.
+constexpr char kBtnGettedText[] = "btn_getted_text";
+constexpr char kLoginGetSuccess[] = "LoginGetSuccess";
+constexpr char kLabelCha[] = "label_cha";
+constexpr char kPleasePassLevel[] = "pleasePassLevel";
 // The hangar and its bays: refusals by campaign progress, and what was sent into battle.
 constexpr char kNeedPass2[] = "needpass2";
 constexpr char kNeedPass3[] = "needpass3";

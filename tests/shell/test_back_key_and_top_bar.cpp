@@ -4,6 +4,8 @@
 #include "support/game/ScreenProbe.h"
 #include "support/game/TitleLaunch.h"
 
+#include "daily/MainHuoYueLayer.h"
+#include "daily/MainTaskLayer.h"
 #include "hangar/PlaneConfigScene.h"
 #include "shell/StringHelper.h"
 #include "shell/WindowsLayer.h"
@@ -90,10 +92,11 @@ TEST_F(BackKey, OnTheTitleItAsksAndASecondPressLeavesTheGameRunning) {
 TEST_F(BackKey, OnTheHangarItClosesThePopUpFirstThenGoesBack) {
     toHangar();
     ASSERT_TRUE(screenprobe::tap(*game, "Button_huoyue"));
-    EXPECT_EQ(windowText(), textOf(text_key::kComingSoon));
+    stepFrames(kFadeFrames + 1);
+    ASSERT_NE(dynamic_cast<MainHuoYueLayer*>(ModalLayer::topModal()), nullptr);
     press();
     stepFrames(kFadeFrames + 1);
-    EXPECT_EQ(frontWindow(), nullptr);
+    EXPECT_EQ(ModalLayer::topModal(), nullptr);
     EXPECT_NE(screenprobe::screen<PlaneConfigScene>("PlaneConfigScene"), nullptr);
     press();
     EXPECT_TRUE(settleOn("MainScene"));
@@ -129,7 +132,7 @@ TEST_F(TopBar, TheTopBarShowsTheProfileAndRefreshesEverySecond) {
     EXPECT_EQ(screenprobe::text("Label_coins"), coins) << "whole, never in exponent form";
 }
 
-TEST_F(TopBar, PopUpsOfLaterVersionsAreANoticeAndChargeNothing) {
+TEST_F(TopBar, ItsPopUpsOpenOrShowANoticeAndChargeNothing) {
     toHangar();
     const std::string before =
         DataConfigManager::sharedDataConfigManager()->loadDataFromSql(profile_key::kCoin);
@@ -137,15 +140,25 @@ TEST_F(TopBar, PopUpsOfLaterVersionsAreANoticeAndChargeNothing) {
         const char* button;
         const char* key;
     };
-    for (const Case& c : {Case{"Button_huoyue", text_key::kComingSoon},
-                          Case{"Button_huodong", text_key::kComingSoon},
-                          Case{"Button_renwu", text_key::kComingSoon}}) {
+    for (const Case& c : {Case{"Button_huodong", text_key::kComingSoon}}) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(screenprobe::tap(*game, c.button));
         EXPECT_EQ(windowText(), textOf(c.key));
         ASSERT_TRUE(screenprobe::tap(*game, "Button_ok"));
         stepFrames(kFadeFrames + 1);
         EXPECT_EQ(frontWindow(), nullptr);
+    }
+    // The sign-in and the task board open for real and close with the back key.
+    for (const char* button : {"Button_huoyue", "Button_renwu"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(screenprobe::tap(*game, button));
+        stepFrames(kFadeFrames + 1);
+        ModalLayer* popUp = ModalLayer::topModal();
+        ASSERT_NE(popUp, nullptr);
+        EXPECT_TRUE(dynamic_cast<MainHuoYueLayer*>(popUp) || dynamic_cast<MainTaskLayer*>(popUp));
+        press();
+        stepFrames(kFadeFrames + 1);
+        EXPECT_EQ(ModalLayer::topModal(), nullptr);
     }
     // The task board needs an owned plane.
     lm()->gConfig_setCurrHero(2);
