@@ -50,7 +50,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
 
     // 1. One clock feeds the random generator, so a fixed clock replays a run exactly.
-    random::seed(static_cast<long>(Clock::nowSeconds()));
+    random::seed(Clock::randomSeed());
 
     // 2-4. The view, the design area shown whole, and the 3D projection at 60 frames a second.
     Director* director = Director::getInstance();

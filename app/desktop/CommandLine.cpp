@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "ClockText.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +49,8 @@ const char* commandLineUsage() {
            "  --writable DIR    the player's folder (default: the user's data folder)\n"
            "  --assets DIR      the built asset folder\n"
            "  --seed N          fixed clock and random sequence, for a reproducible run\n"
+           "  --clock MOMENT    start the game clock fixed at MOMENT (2027-02-28T23:59:30 or\n"
+           "                    2027-02-28); it then moves with game time only\n"
            "  --mute            no music and no sound effects\n"
            "  --screenshot FILE write a PNG of the last frame when the run ends\n"
            "  --scene NAME      start at a screen by its class name (e.g. MainScene)\n"
@@ -114,6 +118,17 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             out.seed = seed;
+        } else if (arg == "--clock") {
+            if (!needValue()) {
+                return false;
+            }
+            double start = 0;
+            std::string why;
+            if (!parseClockMoment(value, start, why)) {
+                error = "--clock: " + why;
+                return false;
+            }
+            out.clockStart = start;
         } else if (arg == "--writable") {
             if (!needValue()) {
                 return false;

@@ -15,6 +15,9 @@ struct CommandLine {
     std::string assetsPath;
     /// Fixed clock and random sequence for a reproducible run.
     std::optional<long> seed;
+    /// `--clock`: the game clock starts fixed at this moment (seconds since 1970) and moves with
+    /// game time only; the date and time typed are what the game's calendar shows.
+    std::optional<double> clockStart;
     bool mute = false;
     bool help = false;
     /// Write a PNG of the last frame here when the run ends; empty: none.

@@ -1,5 +1,7 @@
 #include "Script.h"
 
+#include "ClockText.h"
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -89,7 +91,7 @@ bool takePath(const std::string& word, ScriptCommand& cmd, std::string& error) {
 
 bool parseExpect(const std::vector<std::string>& words, ScriptCommand& cmd, std::string& error) {
     if (words.size() < 2) {
-        error = "expect needs what to check: scene, text, store, visible, hidden or window";
+        error = "expect needs what to check: scene, text, store, visible, hidden, window or clock";
         return false;
     }
     const std::string& what = words[1];
@@ -119,8 +121,19 @@ bool parseExpect(const std::vector<std::string>& words, ScriptCommand& cmd, std:
         if (!expectArgs(words, 2, 1, "expect window KEY", error)) {
             return false;
         }
+    } else if (what == "clock") {
+        cmd.kind = ScriptCommand::Kind::ExpectClock;
+        if (!expectArgs(words, 2, 1, "expect clock MOMENT", error)) {
+            return false;
+        }
+        cmd.value = words[2];
+        if (!parseClockMoment(cmd.value, cmd.clock, error)) {
+            error = "expect clock: " + error;
+            return false;
+        }
     } else {
-        error = "unknown check '" + what + "' (scene, text, store, visible, hidden or window)";
+        error =
+            "unknown check '" + what + "' (scene, text, store, visible, hidden, window or clock)";
         return false;
     }
     cmd.name = words[2];
@@ -232,6 +245,20 @@ bool parseCommand(const std::vector<std::string>& words, ScriptCommand& cmd, std
         cmd.value = words[2];
         if (cmd.name.empty()) {
             error = "store needs a key";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "clock") {
+        if (!expectArgs(words, 1, 1, "clock MOMENT or clock +DURATION", error)) {
+            return false;
+        }
+        const std::string& what = words[1];
+        const bool move = !what.empty() && (what[0] == '+' || what[0] == '-');
+        cmd.kind = move ? Kind::ClockMove : Kind::ClockSet;
+        if (!(move ? parseClockDuration(what, cmd.clock, error)
+                   : parseClockMoment(what, cmd.clock, error))) {
+            error = "clock: " + error;
             return false;
         }
         return true;

@@ -32,6 +32,9 @@ struct ScriptCommand {
         ExpectWindow,  ///< name: the text key
         Dump,          ///< name: the file
         Store,         ///< name: the key, value
+        ClockSet,      ///< clock: the moment
+        ClockMove,     ///< clock: the seconds to add (negative: back)
+        ExpectClock,   ///< value: the moment or the date alone, as written
         Quit,
     };
     Kind kind = Kind::Quit;
@@ -44,6 +47,8 @@ struct ScriptCommand {
     float x = 0, y = 0, x2 = 0, y2 = 0;
     /// Game seconds (wait, drag), >= 0.
     float seconds = 0;
+    /// The game clock's moment or move in seconds (clock).
+    double clock = 0;
 };
 
 struct Script {

@@ -1,5 +1,6 @@
 #include "ScriptRunner.h"
 
+#include "ClockText.h"
 #include "SceneQuery.h"
 
 #include "shell/StringHelper.h"
@@ -7,6 +8,7 @@
 #include "storage/DataConfigManager.h"
 
 #include "core/BackKey.h"
+#include "core/Clock.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/KeyPress.h"
@@ -168,6 +170,27 @@ bool ScriptRunner::start(const ScriptCommand& cmd) {
         return check(
             cmd, quoted(cmd.value),
             quoted(DataConfigManager::sharedDataConfigManager()->loadDataFromSql(cmd.name)));
+    case Kind::ClockSet:
+        Clock::useFixed(cmd.clock);
+        return true;
+    case Kind::ClockMove:
+        // On the system clock the move fixes it where it stands: from then on it goes with game
+        // time, as after --clock.
+        if (!Clock::isFixed()) {
+            Clock::useFixed(Clock::now());
+        }
+        if (Clock::now() + cmd.clock < 0) {
+            return fail(cmd, "the clock cannot go back before 1970");
+        }
+        Clock::advance(cmd.clock);
+        return true;
+    case Kind::ExpectClock: {
+        std::string shown = formatClockMoment(Clock::localTime());
+        if (isClockDate(cmd.value)) {
+            shown.resize(cmd.value.size());
+        }
+        return check(cmd, cmd.value, shown);
+    }
     case Kind::ExpectVisible:
     case Kind::ExpectHidden: {
         Node* target = widget(cmd, false);

@@ -367,7 +367,8 @@ int main(int argc, char** argv) {
     config.writablePath = absoluteFolder(config.writablePath);
     config.assetPaths = {args.assetsPath.empty() ? std::string(VANTOR_DEFAULT_ASSETS)
                                                  : args.assetsPath};
-    config.fixedClock = args.seed.has_value();
+    config.fixedClock = args.seed.has_value() || args.clockStart.has_value();
+    config.clockStart = args.clockStart;
     config.seed = args.seed.value_or(0);
     config.frameSize = engine::Size(kWindowWidth, kWindowHeight);
 

@@ -41,7 +41,9 @@ bool HeadlessHost::launch() {
         }
     }
     if (_config.fixedClock) {
-        Clock::useFixed(Clock::replayEpoch(_config.seed));
+        // The seed alone fixes the random sequence; a given start only moves the calendar.
+        Clock::useFixed(_config.clockStart.value_or(Clock::replayEpoch(_config.seed)));
+        Clock::fixRandomSeed(static_cast<long>(Clock::replayEpoch(_config.seed)));
     } else {
         Clock::useSystem();
     }

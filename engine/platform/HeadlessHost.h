@@ -2,6 +2,7 @@
 
 #include "base/Math.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
         /// the run is reproducible frame for frame; without one it is the system clock.
         bool fixedClock = true;
         long seed = 0;
+        /// With a fixed clock: its start (seconds since 1970) instead of the seed's moment.
+        std::optional<double> clockStart;
         /// Background loads (pictures, skeletal animations) finish before the next frame, so
         /// a headless run depends on game time only, not on the machine's speed: their
         /// completions arrive on the frame after the request, every run alike.

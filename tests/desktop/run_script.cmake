@@ -4,7 +4,7 @@
 #   [-DEXPECT_OUTPUT2=text] [-DEXPECT_FILE=name]
 #   [-DXVFB_RUN=path]: run in a window on a virtual display instead of headless
 #   [-DSCENE=name]: start at that screen (--scene); [-DFRAMES=n]: stop after n frames
-#   [-DLEVEL=n]: the battle of main level n (--level)
+#   [-DLEVEL=n]: the battle of main level n (--level); [-DCLOCK=moment]: --clock
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(DEFINED XVFB_RUN)
@@ -18,6 +18,9 @@ if(DEFINED SCENE)
 endif()
 if(DEFINED LEVEL)
     list(APPEND EXTRA_ARGS --level ${LEVEL})
+endif()
+if(DEFINED CLOCK)
+    list(APPEND EXTRA_ARGS --clock ${CLOCK})
 endif()
 if(DEFINED FRAMES)
     list(APPEND EXTRA_ARGS --frames ${FRAMES})

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
@@ -78,12 +79,34 @@ TEST(CommandLine, LevelStartsTheBattleUnlessAnotherScreenIsNamed) {
     }
 }
 
+TEST(CommandLine, ClockStartsAtTheMomentGivenWithOrWithoutASeed) {
+    struct Case {
+        std::vector<const char*> args;
+        double start;
+        std::optional<long> seed;
+    };
+    const Case cases[] = {
+        {{"--clock", "2027-02-28T23:59:30"}, 1803859170, std::nullopt},
+        {{"--clock", "2028-02-29"}, 1835395200, std::nullopt},
+        {{"--seed", "7", "--clock", "2028-02-29T00:00:00"}, 1835395200, 7},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, cl, error)) << error;
+        ASSERT_TRUE(cl.clockStart.has_value()) << c.args[1];
+        EXPECT_DOUBLE_EQ(*cl.clockStart, c.start) << c.args[1];
+        EXPECT_EQ(cl.seed, c.seed) << c.args[1];
+    }
+}
+
 TEST(CommandLine, DefaultsLeaveEverythingUnset) {
     CommandLine cl;
     std::string error;
     ASSERT_TRUE(parse({}, cl, error));
     EXPECT_FALSE(cl.headless);
     EXPECT_FALSE(cl.seed.has_value());
+    EXPECT_FALSE(cl.clockStart.has_value());
     EXPECT_EQ(cl.frames, 0);
     EXPECT_TRUE(cl.writablePath.empty());
 }
@@ -114,6 +137,15 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
         {{"--layout", "A/A.json", "--scene", "MainScene"}, "--layout shows a layout alone"},
         {{"--layout", "A/A.json", "--level", "3"}, "--layout shows a layout alone"},
         {{"--layout", ""}, "--layout needs a non-empty value"},
+        {{"--clock"}, "--clock needs a value"},
+        {{"--clock", "2027-02-29T12:00:00"},
+         "--clock: '2027-02-29T12:00:00' is not a date and time that exists"},
+        {{"--clock", "2027-13-01"}, "--clock: '2027-13-01' is not a date and time that exists"},
+        {{"--clock", "2027-02-28T24:00:00"}, "is not a date and time that exists"},
+        {{"--clock", "tomorrow"}, "--clock: a date and time is of the form 2027-02-28T23:59:30"},
+        {{"--clock", "2027-02-28 23:59:30"}, "a date and time is of the form"},
+        {{"--clock", "2027-02-28T23:59:30Z"}, "a date and time is of the form"},
+        {{"--clock", "2027-2-28"}, "a date and time is of the form"},
     };
     for (const Case& c : cases) {
         CommandLine cl;

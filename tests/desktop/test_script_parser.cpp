@@ -72,6 +72,35 @@ TEST(ScriptParser, ReadsEveryCommandWithItsLineAndText) {
     EXPECT_EQ(c[12].line, 15);
 }
 
+TEST(ScriptParser, ClockMovesBySignedDurationsAndSetsMoments) {
+    struct Case {
+        const char* line;
+        Kind kind;
+        double clock;
+    };
+    const Case cases[] = {
+        {"clock +1d", Kind::ClockMove, 86400},
+        {"clock +5h", Kind::ClockMove, 5 * 3600},
+        {"clock +90s", Kind::ClockMove, 90},
+        {"clock +1d2h", Kind::ClockMove, 86400 + 2 * 3600},
+        {"clock +1d2h3m4s", Kind::ClockMove, 86400 + 2 * 3600 + 3 * 60 + 4},
+        {"clock +0s", Kind::ClockMove, 0},
+        {"clock -1d", Kind::ClockMove, -86400},
+        {"clock -30m", Kind::ClockMove, -1800},
+        {"clock 2028-02-28T23:59:00", Kind::ClockSet, 1835395140},
+        {"clock 2028-02-29", Kind::ClockSet, 1835395200},
+        {"expect clock 2028-02-29T00:00:00", Kind::ExpectClock, 1835395200},
+        {"expect clock 2028-02-29", Kind::ExpectClock, 1835395200},
+    };
+    for (const Case& c : cases) {
+        Script script = parseOk(c.line);
+        ASSERT_EQ(script.commands.size(), 1u) << c.line;
+        EXPECT_EQ(script.commands[0].kind, c.kind) << c.line;
+        EXPECT_DOUBLE_EQ(script.commands[0].clock, c.clock) << c.line;
+    }
+    EXPECT_EQ(parseOk("expect clock 2028-02-29").commands[0].value, "2028-02-29");
+}
+
 TEST(ScriptParser, QuotesHoldBlanksEscapesAndTheEmptyText) {
     Script script = parseOk("expect text t \"say \\\"hi\\\" \\\\ now\"\r\n"
                             "expect store k \"\"\r\n"
@@ -126,6 +155,22 @@ TEST(ScriptParser, ReportsEverySyntaxErrorWithItsLine) {
         {"dump", "expected: dump FILE"},
         {"store money_jinbi", "expected: store KEY VALUE"},
         {"dump \"\"", "dump needs a file name"},
+        {"clock", "expected: clock MOMENT or clock +DURATION"},
+        {"clock +1d 2h", "expected: clock MOMENT or clock +DURATION"},
+        {"clock 2027-02-29T00:00:00", "clock: '2027-02-29T00:00:00' is not a date and time that"},
+        {"clock 2027-13-01", "clock: '2027-13-01' is not a date and time that exists"},
+        {"clock tomorrow", "clock: a date and time is of the form 2027-02-28T23:59:30"},
+        {"clock 1d", "clock: a date and time is of the form"},
+        {"clock +", "clock: a duration is + or - and whole days"},
+        {"clock +1", "clock: a duration is"},
+        {"clock +d", "clock: a duration is"},
+        {"clock +2h1d", "clock: a duration is"},
+        {"clock +1d1d", "clock: a duration is"},
+        {"clock +1.5h", "clock: a duration is"},
+        {"clock +1w", "clock: a duration is"},
+        {"clock +99999999999d", "clock: a duration is"},
+        {"expect clock", "expected: expect clock MOMENT"},
+        {"expect clock 2028-02-30", "expect clock: '2028-02-30' is not a date and time that"},
     };
     std::string text = "wait 1\n";
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "storage/LocalStorage.h"
 
 #include "core/BackKey.h"
+#include "core/Clock.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/EventListenerTouchOneByOne.h"
@@ -328,4 +329,41 @@ TEST_F(ScriptRunnerTest, PathsAndTagsPickOneOfSeveralRowsOfTheSameName) {
         }
     }
     EXPECT_TRUE(hiddenTaps.empty());
+}
+
+TEST_F(ScriptRunnerTest, TheClockIsSetMovedBothWaysAndChecked) {
+    ScriptRunner r = runner("clock 2027-02-28T23:59:30\n"
+                            "expect clock 2027-02-28T23:59:30\n"
+                            "wait 30.5\n"
+                            "expect clock 2027-03-01T00:00:00\n"
+                            "clock 2028-02-28T23:59:00\n"
+                            "clock +1m\n"
+                            "expect clock 2028-02-29\n"
+                            "clock +1d\n"
+                            "expect clock 2028-03-01T00:00:00\n"
+                            "clock -1d\n"
+                            "expect clock 2028-02-29T00:00:00\n"
+                            "clock 2027-12-31T23:00:00\n"
+                            "expect clock 2027-12-31\n");
+    EXPECT_EQ(play(r, 4000), ScriptRunner::Status::Finished) << r.failure();
+
+    ScriptRunner wrong = runner("clock 2028-03-01T00:00:00\nexpect clock 2028-02-29\n");
+    EXPECT_EQ(play(wrong), ScriptRunner::Status::Failed);
+    EXPECT_EQ(wrong.failure(),
+              "t.vts:2: expect clock 2028-02-29: expected 2028-02-29, found 2028-03-01");
+
+    ScriptRunner tooEarly = runner("clock 1970-01-02\nclock -2d\n");
+    EXPECT_EQ(play(tooEarly), ScriptRunner::Status::Failed);
+    EXPECT_NE(tooEarly.failure().find("t.vts:2: clock -2d: the clock cannot go back before 1970"),
+              std::string::npos)
+        << tooEarly.failure();
+}
+
+TEST_F(ScriptRunnerTest, MovingTheSystemClockFixesItWhereItStands) {
+    Clock::useSystem();
+    const double before = Clock::now();
+    ScriptRunner r = runner("clock +1d\n");
+    EXPECT_EQ(r.advance(0), ScriptRunner::Status::Finished);
+    EXPECT_TRUE(Clock::isFixed());
+    EXPECT_NEAR(Clock::now() - before, 86400, 60);
 }
