@@ -24,16 +24,12 @@ protected:
         int year, month, day;
     };
 
-    /// The clock at noon of the local calendar day (y, m, d + offset); the day is normalised, so
-    /// an offset runs over months and years.
+    /// The clock fixed at noon of the calendar day (y, m, d) + `offset` days, so an offset runs
+    /// over months and years. A fixed clock's calendar is the same on every machine.
     static void setToday(const Date& date, int offset = 0) {
-        std::tm local{};
-        local.tm_year = date.year - 1900;
-        local.tm_mon = date.month - 1;
-        local.tm_mday = date.day + offset;
-        local.tm_hour = 12;
-        local.tm_isdst = -1;
-        engine::Clock::useFixed(static_cast<double>(std::mktime(&local)));
+        double noon = 0;
+        ASSERT_TRUE(engine::Clock::calendarMoment(date.year, date.month, date.day, 12, 0, 0, noon));
+        engine::Clock::useFixed(noon + offset * 86400.0);
     }
 
     static engine::UserDefault* defaults() { return engine::UserDefault::getInstance(); }
