@@ -1,5 +1,6 @@
 #include "shop/commFunction.h"
 
+#include "club/MainClubLayer.h"
 #include "shell/Navigation.h"
 #include "shell/SceneRegistry.h"
 #include "shell/WindowsLayer.h"
@@ -90,7 +91,7 @@ void commFunction::clicked_RenWu() {
 }
 
 void commFunction::clicked_Club() {
-    showComingSoon();
+    openPopup<MainClubLayer>();
 }
 
 void commFunction::clicked_addTiLi() {

@@ -1,6 +1,7 @@
 // The phone's back key on the hangar-side screens: it closes the pop-up in front, else does the
 // screen's own back; on the title it asks before quitting. And the top bar the hangar carries:
 // the profile's currencies, refreshed, and the pop-ups of later versions as a notice.
+#include "club/MainClubLayer.h"
 #include "support/game/ScreenProbe.h"
 #include "support/game/TitleLaunch.h"
 
@@ -138,7 +139,6 @@ TEST_F(TopBar, PopUpsOfLaterVersionsAreANoticeAndChargeNothing) {
         const char* key;
     };
     for (const Case& c : {Case{"Button_huoyue", text_key::kComingSoon},
-                          Case{"Button_huodong", text_key::kComingSoon},
                           Case{"Button_renwu", text_key::kComingSoon}}) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(screenprobe::tap(*game, c.button));
@@ -147,6 +147,14 @@ TEST_F(TopBar, PopUpsOfLaterVersionsAreANoticeAndChargeNothing) {
         stepFrames(kFadeFrames + 1);
         EXPECT_EQ(frontWindow(), nullptr);
     }
+    // The club opens for real; looking costs nothing.
+    ASSERT_TRUE(screenprobe::tap(*game, "Button_huodong"));
+    stepFrames(kFadeFrames + 1);
+    EXPECT_NE(dynamic_cast<MainClubLayer*>(ModalLayer::topModal()), nullptr);
+    EXPECT_EQ(frontWindow(), nullptr);
+    press();
+    stepFrames(kFadeFrames + 1);
+    EXPECT_EQ(ModalLayer::topModal(), nullptr);
     // The task board needs an owned plane.
     lm()->gConfig_setCurrHero(2);
     ASSERT_TRUE(screenprobe::tap(*game, "Button_renwu"));
