@@ -22,6 +22,9 @@
 #include "actions/RotateBy.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
+#include "armature/Armature.h"
+#include "armature/ArmatureAnimation.h"
+#include "armature/ArmatureDataManager.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "core/Clock.h"
@@ -74,6 +77,25 @@ void onTouchEnded(ui::Button* button, std::function<void()> handler) {
             }
         });
     }
+}
+
+/// The armature `name` of `file` playing `movement` (its first when empty); null, logged, when
+/// the file does not hold it: the screen goes on without the decoration.
+Armature* decoration(const char* file, const char* name, const char* movement) {
+    ArmatureDataManager* data = ArmatureDataManager::getInstance();
+    if (!data->addArmatureFileInfo(file) || !data->getArmatureData(name)) {
+        log("MainClubLayer: no skeleton %s in %s", name, file);
+        return nullptr;
+    }
+    Armature* armature = Armature::create(name);
+    if (armature) {
+        if (*movement) {
+            armature->getAnimation()->play(movement);
+        } else {
+            armature->getAnimation()->playWithIndex(0);
+        }
+    }
+    return armature;
 }
 
 std::string text(const char* key) {
@@ -279,8 +301,25 @@ void MainClubLayer::createLuckyLayer() {
     }
     onTouchEnded(_wheelClose, [this] { onBtnCloseLuckyLayer(); });
     onTouchEnded(_wheelReroll, [this] { onBtnLuckyFresh(); });
+    if (Armature* backdrop = decoration("duihua_bg/duihua_bg.ExportJson", "duihua_bg", "")) {
+        backdrop->setPosition(Vec2(540, 960));
+        _wheel->addChild(backdrop, -1);
+    }
     SoundManager::sharedSoundManager()->effect_duihua_02();
     getRandomLucky8Id();
+    if (Armature* lights = decoration("MainLayer_lucky/Animation/rolling_disk.ExportJson",
+                                      "rolling_disk", "Animation1")) {
+        lights->setScale(2.f);
+        lights->setPosition(Vec2(540, 1670));
+        lights->setTag(100);
+        lights->getAnimation()->setFrameEventCallFunc(
+            [](Bone*, const std::string& event, int, int) {
+                if (event == "OnSoundPlay") {
+                    SoundManager::sharedSoundManager()->effect_duihua_02();
+                }
+            });
+        _wheel->addChild(lights, 100);
+    }
 }
 
 void MainClubLayer::getRandomLucky8Id() {
@@ -443,6 +482,17 @@ void MainClubLayer::createBaoZangLayer() {
     _cardRefresh = seekAs<ui::Button>(_cardsPanel, "btn_refesh", kCardsFile);
     _refreshLabel = seekAs<ui::Text>(_cardsPanel, "label_text_refresh", kCardsFile);
     onTouchEnded(_cardStart, [this] { onBtnCardStart(); });
+    if (_cardStart) {
+        if (Armature* glow =
+                decoration("MainLayer_baozang/check_backlight/check_backlight.ExportJson",
+                           "check_backlight", "check")) {
+            glow->setScale(0.9f, 1.f);
+            const Size& size = _cardStart->getContentSize();
+            glow->setPosition(Vec2(size.width / 2, size.height / 2 + 2));
+            glow->setTag(100);
+            _cardStart->addChild(glow, 100);
+        }
+    }
     onTouchEnded(_cardClose, [this] { onBtnCloseLuckyLayer(); });
     onTouchEnded(_cardRefresh, [this] { onBtnRefresh(); });
     for (int i = 0; i < club::kCards; ++i) {
@@ -476,6 +526,9 @@ void MainClubLayer::setCardButton(ui::Button* button, bool enabled) {
     if (button) {
         button->setEnabled(enabled);
         button->setColor(enabled ? Color3B::WHITE : kGrey);
+        if (Node* glow = button->getChildByTag(100)) {
+            glow->setVisible(enabled);
+        }
     }
 }
 
