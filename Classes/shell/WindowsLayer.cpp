@@ -77,6 +77,7 @@ void WindowsLayer::setWindowsImage(const std::string& path) {
         picture->setName("Image_windows");
         picture->setPosition(Vec2(215, 150));
         holder->addChild(picture);
+        _picture = picture;
     }
     ui::Text* tips = ui::Text::create();
     tips->setFontSize(25);

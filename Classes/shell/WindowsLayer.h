@@ -43,6 +43,8 @@ public:
     /// size 25) below it at (222, 230), in place of the message. A missing picture is logged and
     /// left out; the text still comes.
     void setWindowsImage(const std::string& path);
+    /// The picture setWindowsImage added; null before or when it did not load.
+    engine::ui::ImageView* getWindowsImage() const { return _picture; }
     /// Shows the window: added to the parent (or the running scene), fading in over 0.5 s.
     void DoModal();
     /// Button handlers (a touch ended on the button).
@@ -60,6 +62,7 @@ private:
     engine::ui::Button* _buttonOk = nullptr;
     engine::ui::Text* _labelNeirong = nullptr;
     engine::ui::ImageView* _imageBg = nullptr;
+    engine::ui::ImageView* _picture = nullptr; // inside "Image_bg"
 };
 
 /// The usual refusal or notice: a message window with the text of `key` on a new holder layer

@@ -1,5 +1,6 @@
 #include "shop/commFunction.h"
 
+#include "club/MainClubLayer.h"
 #include "daily/MainHuoYueLayer.h"
 #include "daily/MainTaskLayer.h"
 #include "shell/Navigation.h"
@@ -92,7 +93,7 @@ void commFunction::clicked_RenWu() {
 }
 
 void commFunction::clicked_Club() {
-    showComingSoon();
+    openPopup<MainClubLayer>();
 }
 
 void commFunction::clicked_addTiLi() {

@@ -30,6 +30,13 @@ constexpr char kNeedPassLevel[] = "needPassLevel";
 constexpr char kLiaoJiChuZhan[] = "liaojichuzhan";
 constexpr char kDanMuChuZhan[] = "danmuchuzhan";
 constexpr char kHuJiaChuZhan[] = "hujiachuzhan";
+// The club's wheel and cards.
+constexpr char kLabelCha[] = "label_cha";
+constexpr char kWheelTipsBegan[] = "zhuanpan_tips_began";
+constexpr char kWheelTipsEnd[] = "zhuanpan_tips_end";
+constexpr char kWheelRerollTips[] = "zhuanlun_shuaxin_tips";
+constexpr char kRefreshText[] = "refresh_text";
+constexpr char kRefreshTime[] = "refresh_time";
 /// A pop-up or screen that a later version of the game brings.
 constexpr char kComingSoon[] = "comingSoon";
 // Families formatted with a number ("%02d").

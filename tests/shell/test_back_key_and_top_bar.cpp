@@ -1,6 +1,7 @@
 // The phone's back key on the hangar-side screens: it closes the pop-up in front, else does the
 // screen's own back; on the title it asks before quitting. And the top bar the hangar carries:
 // the profile's currencies, refreshed, and the pop-ups of later versions as a notice.
+#include "club/MainClubLayer.h"
 #include "support/game/ScreenProbe.h"
 #include "support/game/TitleLaunch.h"
 
@@ -136,26 +137,15 @@ TEST_F(TopBar, ItsPopUpsOpenOrShowANoticeAndChargeNothing) {
     toHangar();
     const std::string before =
         DataConfigManager::sharedDataConfigManager()->loadDataFromSql(profile_key::kCoin);
-    struct Case {
-        const char* button;
-        const char* key;
-    };
-    for (const Case& c : {Case{"Button_huodong", text_key::kComingSoon}}) {
-        SCOPED_TRACE(c.button);
-        ASSERT_TRUE(screenprobe::tap(*game, c.button));
-        EXPECT_EQ(windowText(), textOf(c.key));
-        ASSERT_TRUE(screenprobe::tap(*game, "Button_ok"));
-        stepFrames(kFadeFrames + 1);
-        EXPECT_EQ(frontWindow(), nullptr);
-    }
-    // The sign-in and the task board open for real and close with the back key.
-    for (const char* button : {"Button_huoyue", "Button_renwu"}) {
+    // The sign-in, the task board and the club open for real and close with the back key.
+    for (const char* button : {"Button_huoyue", "Button_renwu", "Button_huodong"}) {
         SCOPED_TRACE(button);
         ASSERT_TRUE(screenprobe::tap(*game, button));
         stepFrames(kFadeFrames + 1);
         ModalLayer* popUp = ModalLayer::topModal();
         ASSERT_NE(popUp, nullptr);
-        EXPECT_TRUE(dynamic_cast<MainHuoYueLayer*>(popUp) || dynamic_cast<MainTaskLayer*>(popUp));
+        EXPECT_TRUE(dynamic_cast<MainHuoYueLayer*>(popUp) || dynamic_cast<MainTaskLayer*>(popUp) ||
+                    dynamic_cast<MainClubLayer*>(popUp));
         press();
         stepFrames(kFadeFrames + 1);
         EXPECT_EQ(ModalLayer::topModal(), nullptr);
