@@ -19,7 +19,6 @@ constexpr char kFullTiLi[] = "fullTiLi";
 // The daily sign-in and the task board.
 constexpr char kBtnGettedText[] = "btn_getted_text";
 constexpr char kLoginGetSuccess[] = "LoginGetSuccess";
-constexpr char kLabelCha[] = "label_cha";
 constexpr char kPleasePassLevel[] = "pleasePassLevel";
 // The hangar and its bays: refusals by campaign progress, and what was sent into battle.
 constexpr char kNeedPass2[] = "needpass2";
@@ -30,7 +29,7 @@ constexpr char kNeedPassLevel[] = "needPassLevel";
 constexpr char kLiaoJiChuZhan[] = "liaojichuzhan";
 constexpr char kDanMuChuZhan[] = "danmuchuzhan";
 constexpr char kHuJiaChuZhan[] = "hujiachuzhan";
-// The club's wheel and cards.
+// The sign-in's and the club's prize amounts ("x 100"); the club's wheel and cards.
 constexpr char kLabelCha[] = "label_cha";
 constexpr char kWheelTipsBegan[] = "zhuanpan_tips_began";
 constexpr char kWheelTipsEnd[] = "zhuanpan_tips_end";
