@@ -191,11 +191,7 @@ void MainClubLayer::DoModal() {
 }
 
 void MainClubLayer::Button_close_Callback() {
-    if (isClosing()) {
-        return;
-    }
-    SoundManager::sharedSoundManager()->effect_click_play();
-    closeModal(kFadeSeconds);
+    closeWithClick(kFadeSeconds);
 }
 
 void MainClubLayer::onBackKey() {

@@ -285,11 +285,7 @@ void MainHuoYueLayer::DoModal() {
 }
 
 void MainHuoYueLayer::Button_close_Callback() {
-    if (isClosing()) {
-        return;
-    }
-    SoundManager::sharedSoundManager()->effect_click_play();
-    closeModal(kFadeSeconds);
+    closeWithClick(kFadeSeconds);
 }
 
 void MainHuoYueLayer::markClaimed(ui::Button* day) {

@@ -69,11 +69,7 @@ void MainTaskLayer::DoModal() {
 }
 
 void MainTaskLayer::Button_close_Callback() {
-    if (isClosing()) {
-        return;
-    }
-    SoundManager::sharedSoundManager()->effect_click_play();
-    closeModal(kFadeSeconds);
+    closeWithClick(kFadeSeconds);
 }
 
 bool MainTaskLayer::LevelHelp(int requiredLevel, int completedLevel) {

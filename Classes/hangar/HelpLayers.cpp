@@ -24,11 +24,7 @@ void HelpPageLayer::DoModal() {
 }
 
 void HelpPageLayer::Button_close_Callback() {
-    if (isClosing()) {
-        return;
-    }
-    SoundManager::sharedSoundManager()->effect_click_play();
-    closeModal(kFadeSeconds);
+    closeWithClick(kFadeSeconds);
 }
 
 JieShaoHelpLayer* JieShaoHelpLayer::create(Node* holder) {

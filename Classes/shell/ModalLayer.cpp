@@ -1,5 +1,7 @@
 #include "shell/ModalLayer.h"
 
+#include "sound/SoundManager.h"
+
 #include "actions/CallFunc.h"
 #include "actions/FadeIn.h"
 #include "actions/FadeOut.h"
@@ -140,6 +142,14 @@ void ModalLayer::closeModal(float seconds) {
     _root->stopAllActions();
     _root->runAction(
         Sequence::create(FadeOut::create(seconds), CallFunc::create([this] { HideModal(); })));
+}
+
+void ModalLayer::closeWithClick(float seconds) {
+    if (_closing) {
+        return;
+    }
+    SoundManager::sharedSoundManager()->effect_click_play();
+    closeModal(seconds);
 }
 
 void ModalLayer::HideModal() {

@@ -39,6 +39,8 @@ public:
     /// Fades the root out over `seconds`, then calls HideModal; once only (a second close, a tap
     /// during the fade, does nothing).
     void closeModal(float seconds = 0.5f);
+    /// A close button's answer: the click cue, then closeModal(seconds); nothing while closing.
+    void closeWithClick(float seconds = 0.5f);
     /// Removes the pop-up from its parent at once; after setRemoveHolder(true), the holder layer
     /// it was shown in goes too once empty.
     virtual void HideModal();

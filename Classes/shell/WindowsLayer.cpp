@@ -99,12 +99,7 @@ void WindowsLayer::DoModal() {
 }
 
 void WindowsLayer::closeCallback() {
-    // A second tap during the fade must not start another one.
-    if (isClosing()) {
-        return;
-    }
-    SoundManager::sharedSoundManager()->effect_click_play();
-    closeModal(kFadeSeconds);
+    closeWithClick(kFadeSeconds);
 }
 
 void WindowsLayer::okCallback() {

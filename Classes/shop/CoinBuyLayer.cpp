@@ -62,11 +62,7 @@ void CoinBuyLayer::DoModal() {
 }
 
 void CoinBuyLayer::Button_close_Callback() {
-    if (isClosing()) {
-        return;
-    }
-    SoundManager::sharedSoundManager()->effect_click_play();
-    closeModal(kFadeSeconds);
+    closeWithClick(kFadeSeconds);
 }
 
 void CoinBuyLayer::Button_buy_Callback(int tag) {

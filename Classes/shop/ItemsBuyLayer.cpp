@@ -178,11 +178,7 @@ void ItemsBuyLayer::Button_start_Callback() {
 }
 
 void ItemsBuyLayer::Button_close_Callback() {
-    if (isClosing()) {
-        return;
-    }
-    SoundManager::sharedSoundManager()->effect_click_play();
-    closeModal(kFadeSeconds);
+    closeWithClick(kFadeSeconds);
 }
 
 void ItemsBuyLayer::CoinBuyLayerShow_Callback() {

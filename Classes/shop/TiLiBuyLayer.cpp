@@ -58,11 +58,7 @@ void TiLiBuyLayer::DoModal() {
 }
 
 void TiLiBuyLayer::Button_close_Callback() {
-    if (isClosing()) {
-        return;
-    }
-    SoundManager::sharedSoundManager()->effect_click_play();
-    closeModal(kFadeSeconds);
+    closeWithClick(kFadeSeconds);
 }
 
 void TiLiBuyLayer::Button_buy_Callback() {
