@@ -121,13 +121,18 @@ bool ItemBayScene::buyAndSelect(int k) {
     SoundManager* sound = SoundManager::sharedSoundManager();
     const bool owned = (profile->*_kind.unlocked)(k) != 0;
     const bool free = _kind.prices[k] <= 0;
+    const int price = _kind.prices[k];
+    // Plain copies: the compiler's uninitialised-use check misreads members reached through
+    // `this` inside the lambda.
+    const auto setUnlocked = _kind.setUnlocked;
+    const auto setSelected = _kind.setSelected;
     const PurchaseResult result =
-        purchase([&] { return owned || free || profile->gConfig_minCrystal(_kind.prices[k]); },
+        purchase([&] { return owned || free || profile->gConfig_minCrystal(price); },
                  [&] {
                      if (!owned) {
-                         (profile->*_kind.setUnlocked)(k, 1);
+                         (profile->*setUnlocked)(k, 1);
                      }
-                     (profile->*_kind.setSelected)(k);
+                     (profile->*setSelected)(k);
                  },
                  _kind.name);
     if (result == PurchaseResult::kRefused) {
