@@ -352,25 +352,30 @@ void PlaneConfigLiaoJiScene::Button_unlock_Callback() {
         showMessageWindow(wingman.refusalKey);
         return;
     }
-    const PurchaseResult result = purchase(
-        [&] {
-            return wingman.unlockPrice == 0 || profile->gConfig_minCrystal(wingman.unlockPrice);
-        },
-        [&] {
-            profile->gConfig_setLiaoji_Lock(c, 1);
-            newUserlevel_04_Guidy_04();
-        },
-        "PlaneConfigLiaoJiScene: the unlock of a wingman");
-    if (result == PurchaseResult::kRefused) {
-        sound->effect_click_play();
-        showMessageWindow(text_key::kNotCrystal);
-    }
-    if (result != PurchaseResult::kBought) {
+    if (!payCrystals(
+            wingman.unlockPrice,
+            [&] {
+                profile->gConfig_setLiaoji_Lock(c, 1);
+                newUserlevel_04_Guidy_04();
+            },
+            "PlaneConfigLiaoJiScene: the unlock of a wingman")) {
         return;
     }
     sound->effect_upgrade();
     update_ui_with_state();
     BulletExplosion::create()->showExplosion(kBanner, BulletExplosion::kUnlock);
+}
+
+bool PlaneConfigLiaoJiScene::payCrystals(int price, const std::function<void()>& deliver,
+                                         const char* what) {
+    LevelManager* profile = LevelManager::sharedLevelManager();
+    const PurchaseResult result =
+        purchase([&] { return price == 0 || profile->gConfig_minCrystal(price); }, deliver, what);
+    if (result == PurchaseResult::kRefused) {
+        SoundManager::sharedSoundManager()->effect_click_play();
+        showMessageWindow(text_key::kNotCrystal);
+    }
+    return result == PurchaseResult::kBought;
 }
 
 void PlaneConfigLiaoJiScene::Button_shengji_Callback() {
@@ -388,20 +393,15 @@ void PlaneConfigLiaoJiScene::Button_shengji_Callback() {
         log("PlaneConfigLiaoJiScene: wingman %d is at the highest level", c);
         return;
     }
-    const PurchaseResult result =
-        purchase([&] { return profile->gConfig_minCrystal(kWingmen[c].levelUpPrice); },
-                 [&] {
-                     if (profile->gConfig_getLiaoji_level(c) < 1) {
-                         profile->gConfig_setLiaoji_level(c, levelOf(c)); // from the level shown
-                     }
-                     profile->gConfig_Liaoji_levelup(c);
-                 },
-                 "PlaneConfigLiaoJiScene: the level-up of a wingman");
-    if (result == PurchaseResult::kRefused) {
-        sound->effect_click_play();
-        showMessageWindow(text_key::kNotCrystal);
-    }
-    if (result != PurchaseResult::kBought) {
+    if (!payCrystals(
+            kWingmen[c].levelUpPrice,
+            [&] {
+                if (profile->gConfig_getLiaoji_level(c) < 1) {
+                    profile->gConfig_setLiaoji_level(c, levelOf(c)); // from the level shown
+                }
+                profile->gConfig_Liaoji_levelup(c);
+            },
+            "PlaneConfigLiaoJiScene: the level-up of a wingman")) {
         return;
     }
     sound->effect_upgrade();

@@ -97,6 +97,9 @@ protected:
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
 
 private:
+    /// Pays `price` crystals (0: free) and then `deliver`, as one purchase; a refusal plays the
+    /// click cue and shows "notcrystal". True when bought and saved.
+    bool payCrystals(int price, const std::function<void()>& deliver, const char* what);
     engine::ui::Widget* find(const char* name) const;
     void bindButton(const char* name, std::function<void()> handler);
     /// The carousel step to `next`: everything jumps to `from`, the current pair moves to

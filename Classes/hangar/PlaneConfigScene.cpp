@@ -471,12 +471,12 @@ void PlaneConfigScene::effect_Button_unlock(int plane, int price) {
     BulletExplosion::create()->showExplosion(Vec2(540, 960), BulletExplosion::kUnlock);
 }
 
-bool PlaneConfigScene::leaveFor(const std::string& scene, bool comingSoonAllowed) {
+bool PlaneConfigScene::leaveFor(const std::string& scene) {
     if (_leaving) {
         return false;
     }
     SoundManager::sharedSoundManager()->effect_click_play();
-    const bool started = comingSoonAllowed ? navigateOrComingSoon(scene) : navigateTo(scene);
+    const bool started = navigateTo(scene);
     if (started) {
         _leaving = true;
         removeLis();
@@ -488,11 +488,11 @@ void PlaneConfigScene::Button_start_Callback() {
     if (!_buttonsEnabled) {
         return;
     }
-    leaveFor(scenes::kMap, true);
+    leaveFor(scenes::kMap);
 }
 
 void PlaneConfigScene::Button_back_Callback() {
-    leaveFor(scenes::kTitle, false);
+    leaveFor(scenes::kTitle);
 }
 
 void PlaneConfigScene::Button_zhanji_Callback() {
@@ -504,7 +504,7 @@ void PlaneConfigScene::Button_zhanji_Callback() {
         showMessageWindow(text_key::kNeedPass2);
         return;
     }
-    leaveFor(scenes::kFighterBay, true);
+    leaveFor(scenes::kFighterBay);
 }
 
 void PlaneConfigScene::Button_liaoji_Callback() {
@@ -516,19 +516,19 @@ void PlaneConfigScene::Button_liaoji_Callback() {
         showMessageWindow(text_key::kNeedPass3);
         return;
     }
-    leaveFor(scenes::kWingmanBay, true);
+    leaveFor(scenes::kWingmanBay);
 }
 
 void PlaneConfigScene::Button_danmu_Callback() {
-    leaveFor(scenes::kBarrageBay, true);
+    leaveFor(scenes::kBarrageBay);
 }
 
 void PlaneConfigScene::Button_hujia_Callback() {
-    leaveFor(scenes::kArmourBay, true);
+    leaveFor(scenes::kArmourBay);
 }
 
 void PlaneConfigScene::Button_zhuangbei_Callback() {
-    leaveFor(scenes::kColours, true);
+    leaveFor(scenes::kColours);
 }
 
 void PlaneConfigScene::Button_jieshao_Callback() {

@@ -120,7 +120,7 @@ private:
     void playLockAnimation(bool unlocked);
     bool unlockedInSnapshot(int index) const;
     /// Leaves for `scene` (removeLis first); false when the scene change did not start.
-    bool leaveFor(const std::string& scene, bool comingSoonAllowed);
+    bool leaveFor(const std::string& scene);
     void guideHook(int stage, int step);
 
     engine::ui::Widget* _root = nullptr; // a child of the layer

@@ -229,7 +229,7 @@ void PlaneConfigShengXingScene::Button_back_Callback() {
         return;
     }
     SoundManager::sharedSoundManager()->effect_click_play();
-    _leaving = navigateOrComingSoon(scenes::kHangar);
+    _leaving = navigateTo(scenes::kHangar);
 }
 
 void PlaneConfigShengXingScene::onBackKey() {

@@ -251,7 +251,7 @@ void PlaneConfigZhanjiScene::Button_back_Callback() {
 }
 
 void PlaneConfigZhanjiScene::leaveTo(const char* screen) {
-    _leaving = navigateOrComingSoon(screen);
+    _leaving = navigateTo(screen);
 }
 
 void PlaneConfigZhanjiScene::onBackKey() {

@@ -82,7 +82,7 @@ void GameLoseScene::Button_qianghua_Callback() {
         return;
     }
     SoundManager::sharedSoundManager()->effect_click_play();
-    _leaving = navigateOrComingSoon(scenes::kFighterBay);
+    _leaving = navigateTo(scenes::kFighterBay);
 }
 
 void GameLoseScene::Button_back_Callback() {
@@ -90,7 +90,7 @@ void GameLoseScene::Button_back_Callback() {
         return;
     }
     SoundManager::sharedSoundManager()->effect_click_play();
-    _leaving = navigateOrComingSoon(scenes::kMap);
+    _leaving = navigateTo(scenes::kMap);
 }
 
 void GameLoseScene::onBackKey() {

@@ -303,7 +303,7 @@ void GameWinScene::Button_jixu_Callback() {
         return;
     }
     SoundManager::sharedSoundManager()->effect_click_play();
-    _leaving = navigateOrComingSoon(scenes::kMap);
+    _leaving = navigateTo(scenes::kMap);
 }
 
 void GameWinScene::Button_qianghua_Callback() {
@@ -311,7 +311,7 @@ void GameWinScene::Button_qianghua_Callback() {
         return;
     }
     SoundManager::sharedSoundManager()->effect_click_play();
-    _leaving = navigateOrComingSoon(scenes::kFighterBay);
+    _leaving = navigateTo(scenes::kFighterBay);
 }
 
 void GameWinScene::Button_kaixiang_Callback() {

@@ -3,8 +3,6 @@
 #include "club/MainClubLayer.h"
 #include "daily/MainHuoYueLayer.h"
 #include "daily/MainTaskLayer.h"
-#include "shell/Navigation.h"
-#include "shell/SceneRegistry.h"
 #include "shell/WindowsLayer.h"
 #include "shop/CoinBuyLayer.h"
 #include "shop/TiLiBuyLayer.h"
@@ -65,18 +63,6 @@ void setLabel(ui::Widget* layout, const char* name, int value) {
     }
 }
 } // namespace
-
-void showComingSoon() {
-    showMessageWindow(text_key::kComingSoon);
-}
-
-bool navigateOrComingSoon(const std::string& name) {
-    if (!SceneRegistry::getInstance().hasScene(name)) {
-        showComingSoon();
-        return false;
-    }
-    return navigateTo(name);
-}
 
 void commFunction::clicked_HuoYue() {
     openPopup<MainHuoYueLayer>();

@@ -56,9 +56,3 @@ protected:
 private:
     engine::ui::Widget* _topBar = nullptr; // a child of the screen
 };
-
-/// A pop-up to come: the "coming soon" message window, on a new holder in the running scene.
-void showComingSoon();
-/// Goes to the screen `name` (navigateTo); a screen not in this version shows the "coming soon"
-/// window instead and the player stays. True when the scene change was started.
-bool navigateOrComingSoon(const std::string& name);

@@ -36,7 +36,7 @@ constexpr char kWheelTipsEnd[] = "zhuanpan_tips_end";
 constexpr char kWheelRerollTips[] = "zhuanlun_shuaxin_tips";
 constexpr char kRefreshText[] = "refresh_text";
 constexpr char kRefreshTime[] = "refresh_time";
-/// A pop-up or screen that a later version of the game brings.
+/// The notice of a part still to come; no screen shows it now that every pop-up is built.
 constexpr char kComingSoon[] = "comingSoon";
 // Families formatted with a number ("%02d").
 constexpr char kBaoXiangItemFormat[] = "BaoXiang_item%02d";

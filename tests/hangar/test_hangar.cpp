@@ -3,7 +3,6 @@
 // plane, buying planes 6 to 9, the bays' doors, the stamina line and the turntable.
 #include "hangar/HangarLaunch.h"
 
-#include "shell/SceneRegistry.h"
 #include "shop/onLineTimer.h"
 #include "support/LogCapture.h"
 #include "vocabulary/TextKeys.h"
@@ -298,14 +297,6 @@ TEST_F(Hangar, EachBayButtonOpensItsScreenOrSaysWhatIsMissing) {
             EXPECT_EQ(frontWindowText(), textOf(c.refusal));
             EXPECT_EQ(scene(), before);
             closeAll();
-            continue;
-        }
-        // A bay of a later version says so and the player stays; one that exists opens.
-        if (!SceneRegistry::getInstance().hasScene(c.bay)) {
-            stepFrames(kSettleFrames);
-            EXPECT_EQ(frontWindowText(), textOf(text_key::kComingSoon));
-            closeAll();
-            EXPECT_NE(hangar(), nullptr);
             continue;
         }
         EXPECT_TRUE(settleOn(c.bay, before));
