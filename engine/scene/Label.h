@@ -73,6 +73,10 @@ public:
     void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
     const BlendFunc& getBlendFunc() const { return _blend; }
 
+    /// The size of the rasterised text, which may be larger than the box (a word wider than
+    /// the box, more lines than it holds); zero while the text is empty.
+    const Size& getTextSize() const { return _textSize; }
+
     /// The rasterised text (null while the text is empty or the font is missing).
     Texture2D* getTexture() const { return _texture.get(); }
 

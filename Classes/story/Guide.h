@@ -1,0 +1,30 @@
+#pragma once
+
+#include "base/Math.h"
+
+namespace engine {
+class Node;
+}
+class XinShouLayer;
+
+/// The new-player guide's shared rules. The stage (profile "newuserguideType", 1 to 5) says
+/// how far a player has come; 5 and above: the guide is over. The step is the level manager's
+/// in-memory number of the step on screen; it chooses the talk file and the pointer.
+namespace guide {
+
+constexpr int kStageOver = 5;
+
+/// The stored stage.
+int stage();
+/// True while the guide is not over.
+bool running();
+
+/// The talk file of guide step `step`; null for a step without one.
+const char* talkFile(int step);
+
+/// Opens guide step `step` on `screen`: sets the level manager's step and shows the talk,
+/// then the highlight over `rect` (design coordinates). Null when the talk cannot be made
+/// (logged); the screen then stays usable.
+XinShouLayer* openStep(engine::Node* screen, int step, const engine::Rect& rect);
+
+} // namespace guide
