@@ -263,10 +263,7 @@ void GameLayer::addHero() {
     EnemyController::init(this);
     if (_player) {
         _player->stop();
-        flyHeroIn(Vec2(0, -1300), [this] {
-            revealSkillButtons();
-            showGuideStep(1);
-        });
+        flyHeroIn(Vec2(0, -1300), [this] { newUserlevel_01_Guidy_01(); });
     }
 }
 

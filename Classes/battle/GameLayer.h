@@ -227,15 +227,24 @@ private:
     // Seams the skills and wingmen work fills in.
     void addSkillButtons();
     void addEngineTrail();
-    void showGuideStep(int step);
+    /// The first-play guide (stage 1): after the hero flies in, step 1 (flying and firing);
+    /// at any other stage the first five skill buttons at once.
+    void newUserlevel_01_Guidy_01();
+    /// Steps 2 … 5, scheduled as waves begin: each shows the skill buttons it teaches and
+    /// points at one. A step due while the battle is paused (a revive window) waits for it to
+    /// run again; the battle's end cancels those still due.
+    void openFirstBattleStep(int step);
+    void cancelGuideSteps();
+    static std::string guideStepKey(int step);
+    static constexpr float kGuideRetrySeconds = 0.5f;
     void addReviveShield();
     void addVictoryDash();
     /// Where the hero's auras and trail go: the pools' enemy layer (this layer in a battle).
     engine::Node* auraLayer();
     void showSuccessBanner();
     void openPauseWindow();
-    /// When the hero has flown in: the first five skill buttons, unless the first-play guide
-    /// (stage 1) reveals them itself.
+    /// The first five skill buttons, shown when the hero has flown in (outside the first-play
+    /// guide, which reveals them one by one).
     void revealSkillButtons();
     /// Hero 5's robot body, when the hero has one: the transformation starts on it.
     void startHeroTransformation();

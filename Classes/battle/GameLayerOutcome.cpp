@@ -16,6 +16,7 @@
 #include "shell/Navigation.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
+#include "story/Guide.h"
 
 #include "actions/ActionManager.h"
 #include "actions/CallFunc.h"
@@ -28,6 +29,7 @@
 using namespace engine;
 
 void GameLayer::winAction() {
+    cancelGuideSteps();
     runAction(Sequence::create(DelayTime::create(0.5f),
                                CallFunc::create([this] { GameWinEffect(); }),
                                DelayTime::create(1.0f), CallFunc::create([this] { winChongci(); }),
@@ -77,6 +79,7 @@ void GameLayer::leaveFor(const char* screen) {
 }
 
 void GameLayer::loseAction() {
+    cancelGuideSteps();
     SoundManager::sharedSoundManager()->effect_mission_failed();
     GameLose();
 }
@@ -148,25 +151,53 @@ void GameLayer::addEngineTrail() {
     auraLayer()->addChild(trail, battle_z::kTrail);
 }
 
-void GameLayer::showGuideStep(int step) {
-    // Until the guide's talks and highlights exist, each first-battle step at least shows the
-    // skill buttons it teaches, so a new player's first battle still gets its skills.
-    switch (step) {
-    case 2:
-        showSkillButton(0); // fire power
-        break;
-    case 3:
-        showSkillButton(2); // shield
-        break;
-    case 4:
-        showSkillButton(1); // bomb
-        break;
-    case 5:
-        showSkillButton(3); // dash
-        showSkillButton(4); // medicine
-        break;
-    default:
-        break;
+std::string GameLayer::guideStepKey(int step) {
+    // A key per step: waves that end quickly must not cancel earlier steps.
+    return "guideStep" + std::to_string(step);
+}
+
+void GameLayer::cancelGuideSteps() {
+    for (int step = 2; step <= 5; ++step) {
+        unschedule(guideStepKey(step));
+    }
+}
+
+void GameLayer::newUserlevel_01_Guidy_01() {
+    if (guide::stage() != 1) {
+        revealSkillButtons();
+        return;
+    }
+    // Flying and firing: the talk, then the finger over the whole field for 2 s.
+    guide::openStep(this, 1, Rect(0, -310, 0, 0));
+}
+
+void GameLayer::openFirstBattleStep(int step) {
+    struct Step {
+        int step;
+        Rect rect;
+        int buttons[2]; // skill buttons shown, -1 none
+    };
+    static const Step steps[] = {
+        {2, Rect(20, 320, 155, 155), {0, -1}}, // fire power
+        {3, Rect(900, 50, 155, 155), {2, -1}}, // shield
+        {4, Rect(20, 50, 155, 155), {1, -1}},  // bomb
+        {5, Rect(900, 320, 155, 155), {3, 4}}, // dash and medicine
+    };
+    if (LevelManager::sharedLevelManager()->isPaused || !_player || !_player->getCanControl()) {
+        // A revive window, or a step still open: the lesson waits until the battle runs, or
+        // its pause would be lifted from under the window.
+        scheduleOnce([this, step](float) { openFirstBattleStep(step); }, kGuideRetrySeconds,
+                     guideStepKey(step));
+        return;
+    }
+    for (const Step& entry : steps) {
+        if (entry.step != step) {
+            continue;
+        }
+        for (int button : entry.buttons) {
+            showSkillButton(button);
+        }
+        guide::openStep(this, step, entry.rect);
     }
 }
 

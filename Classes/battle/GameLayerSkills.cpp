@@ -140,9 +140,6 @@ void GameLayer::showSkillButton(int i) {
 }
 
 void GameLayer::revealSkillButtons() {
-    if (LevelManager::sharedLevelManager()->gConfig_getNewuserguideType() == 1) {
-        return;
-    }
     for (int i = 0; i < 5; ++i) {
         showSkillButton(i);
     }

@@ -131,8 +131,8 @@ void GameLayer::LeveLogic(float) {
                 if (step.wave == _waveIndex) {
                     int which = step.step;
                     // A key per step: waves that end quickly must not cancel earlier steps.
-                    scheduleOnce([this, which](float) { showGuideStep(which); }, step.delay,
-                                 "guideStep" + std::to_string(which));
+                    scheduleOnce([this, which](float) { openFirstBattleStep(which); }, step.delay,
+                                 guideStepKey(which));
                 }
             }
         }

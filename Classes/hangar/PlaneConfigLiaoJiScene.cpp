@@ -12,6 +12,7 @@
 #include "storage/DataConfigManager.h"
 #include "storage/LevelManager.h"
 #include "storage/ProfileKeys.h"
+#include "story/Guide.h"
 #include "vocabulary/TextKeys.h"
 
 #include "actions/ActionEase.h"
@@ -130,6 +131,11 @@ void PlaneConfigLiaoJiScene::onEnter() {
         if (panel) {
             panel->setPosition(kPanelRight);
         }
+    }
+    if (firstWingmanGuided()) {
+        // The guide's last lesson is the free first wingman: the bay opens on it.
+        DataConfigManager::sharedDataConfigManager()->savedataToSql(profile_key::kWingmanCurrent,
+                                                                    "0");
     }
     const int c = returnWhichLiaoJi();
     if (_models[c]) {
@@ -352,11 +358,14 @@ void PlaneConfigLiaoJiScene::Button_unlock_Callback() {
         showMessageWindow(wingman.refusalKey);
         return;
     }
+    const bool guided = guide::stage() == 4;
     if (!payCrystals(
             wingman.unlockPrice,
             [&] {
                 profile->gConfig_setLiaoji_Lock(c, 1);
-                newUserlevel_04_Guidy_04();
+                if (guided) {
+                    profile->gConfig_setNewuserguideType(guide::kStageOver);
+                }
             },
             "PlaneConfigLiaoJiScene: the unlock of a wingman")) {
         return;
@@ -364,6 +373,9 @@ void PlaneConfigLiaoJiScene::Button_unlock_Callback() {
     sound->effect_upgrade();
     update_ui_with_state();
     BulletExplosion::create()->showExplosion(kBanner, BulletExplosion::kUnlock);
+    if (guided) {
+        newUserlevel_04_Guidy_04();
+    }
 }
 
 bool PlaneConfigLiaoJiScene::payCrystals(int price, const std::function<void()>& deliver,
@@ -458,21 +470,28 @@ void PlaneConfigLiaoJiScene::onTouchMoved(Touch* touch, Event*) {
 
 void PlaneConfigLiaoJiScene::onTouchEnded(Touch*, Event*) {}
 
-// The guide's overlay comes later: for now a hook only records its step. Its highlights, in
-// design coordinates: step 23 (340, 80, 400, 140), step 24 (40, 107, 240, 90).
+bool PlaneConfigLiaoJiScene::firstWingmanGuided() {
+    return guide::stage() == 4 && guide::firstWingmanReady() &&
+           LevelManager::sharedLevelManager()->gConfig_getLiaoji_Lock(0) != 1;
+}
+
 void PlaneConfigLiaoJiScene::newUserlevel_04_Guidy_03() {
-    LevelManager* profile = LevelManager::sharedLevelManager();
-    if (profile->gConfig_getNewuserguideType() == 4) {
-        profile->guideStep = 23;
+    if (guide::stage() != 4) {
+        return;
     }
+    if (LevelManager::sharedLevelManager()->gConfig_getLiaoji_Lock(0) == 1) {
+        // Unlocked already (a save from before the guide knew this bay): what the last lesson
+        // teaches is done.
+        LevelManager::sharedLevelManager()->gConfig_setNewuserguideType(guide::kStageOver);
+        return;
+    }
+    guide::hook(this, 4, 23, Rect(340, 80, 400, 140),
+                firstWingmanGuided() && returnWhichLiaoJi() == 0);
 }
 
 void PlaneConfigLiaoJiScene::newUserlevel_04_Guidy_04() {
-    LevelManager* profile = LevelManager::sharedLevelManager();
-    if (profile->gConfig_getNewuserguideType() == 4) {
-        profile->guideStep = 24;
-        profile->gConfig_setNewuserguideType(5);
-    }
+    // The stage moves on inside the unlock's transaction; the step opens once it is stored.
+    guide::openStep(this, 24, Rect(40, 107, 240, 90));
 }
 
 LiaoJiModel* PlaneConfigLiaoJiScene::getModel(int i) const {

@@ -83,9 +83,12 @@ public:
     /// The back key is "Button_back".
     void onBackKey() override;
 
-    /// Guide hooks: on entering, and after an unlock (which moves the guide on to stage 5).
+    /// Guide hooks: on entering at stage 4, the free first wingman's unlock; after an unlock
+    /// at stage 4 (which ends the guide), its deploy button.
     void newUserlevel_04_Guidy_03();
     void newUserlevel_04_Guidy_04();
+    /// Stage 4 with the first wingman still locked and its unlock in reach.
+    static bool firstWingmanGuided();
 
     /// Display model i (0 … 2); null before onEnter or when it could not be made.
     LiaoJiModel* getModel(int i) const;

@@ -15,6 +15,7 @@
 #include "storage/DataConfigManager.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
+#include "story/Guide.h"
 #include "vocabulary/TextKeys.h"
 
 #include "actions/ActionEase.h"
@@ -543,20 +544,18 @@ void PlaneConfigScene::onBackKey() {
     tapWidget(find("Button_back"));
 }
 
-// The guide's overlay comes later: for now a hook only records its step. The highlights it
-// will show are, in design coordinates: stage 1 (330, 90, 420, 140), stage 4 (340, 280, 180,
-// 180).
-void PlaneConfigScene::guideHook(int stage, int step) {
-    LevelManager* profile = LevelManager::sharedLevelManager();
-    if (profile->gConfig_getNewuserguideType() == stage) {
-        profile->guideStep = step;
-    }
+// The start and bay buttons are on the main panel, out of reach while the current plane is
+// not owned: the guide then waits for the player to come back to one that is.
+bool PlaneConfigScene::currentPlaneOwned() const {
+    const int current = LevelManager::sharedLevelManager()->gConfig_getCurrHero();
+    return unlockedInSnapshot(nearestValid(current, 1, kPlaneCount, "plane") - 1);
 }
 
 void PlaneConfigScene::userGuide() {
-    guideHook(1, 8);
+    guide::hook(this, 1, 8, Rect(330, 90, 420, 140), currentPlaneOwned());
 }
 
 void PlaneConfigScene::newUserlevel_04_Guidy_02() {
-    guideHook(4, 22);
+    guide::hook(this, 4, 22, Rect(340, 280, 180, 180),
+                currentPlaneOwned() && guide::firstWingmanReady());
 }

@@ -96,7 +96,7 @@ public:
     /// The back key is "Button_back".
     void onBackKey() override;
 
-    /// Guide hooks: each records the guide's step when its stage is reached.
+    /// Guide hooks: stage 1 points at the way to the map, stage 4 at the wingman bay.
     void userGuide();
     void newUserlevel_04_Guidy_02();
 
@@ -121,7 +121,7 @@ private:
     bool unlockedInSnapshot(int index) const;
     /// Leaves for `scene` (removeLis first); false when the scene change did not start.
     bool leaveFor(const std::string& scene);
-    void guideHook(int stage, int step);
+    bool currentPlaneOwned() const;
 
     engine::ui::Widget* _root = nullptr; // a child of the layer
     engine::ui::Button* _left = nullptr;

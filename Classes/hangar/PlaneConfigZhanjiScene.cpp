@@ -15,6 +15,7 @@
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 #include "storage/LevelRecords.h"
+#include "story/Guide.h"
 #include "vocabulary/TextKeys.h"
 
 #include "armature/ArmatureDataManager.h"
@@ -196,6 +197,7 @@ void PlaneConfigZhanjiScene::shengjiORshengxing() {
             levelUp = _plane >= 6;
         }
     }
+    _levelUpShown = levelUp;
     placeButton(_levelUp, levelUp ? kShownY : kHiddenY);
     placeButton(_starUp, starUp ? kShownY : kHiddenY);
     // Its price is shown whenever it can be used; a hidden button keeps a real number too.
@@ -259,10 +261,14 @@ void PlaneConfigZhanjiScene::onBackKey() {
 }
 
 void PlaneConfigZhanjiScene::newUserlevel_02_Guidy_02() {
-    LevelManager* manager = LevelManager::sharedLevelManager();
-    if (manager->gConfig_getNewuserguideType() == 2) {
-        manager->guideStep = 19;
-        manager->gConfig_setNewuserguideType(3);
+    if (guide::stage() != 2) {
+        return;
+    }
+    // Seeing the bay is the lesson: the stage moves on even when the plane has no level-up
+    // to press now (it waits for a star-up).
+    LevelManager::sharedLevelManager()->gConfig_setNewuserguideType(3);
+    if (_levelUpShown && _levelUp) {
+        guide::openStep(this, 19, Rect(340, 92, 400, 160));
     }
 }
 

@@ -75,6 +75,7 @@ private:
     int _plane = 1;
     int _level = 1;
     bool _leaving = false;
+    bool _levelUpShown = false; // the level-up button is in its place
 };
 
 /// The property help page over the level-up screen.

@@ -7,6 +7,7 @@
 #include "shell/WindowsLayer.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
+#include "story/Guide.h"
 #include "vocabulary/TextKeys.h"
 
 #include "armature/Armature.h"
@@ -334,28 +335,24 @@ void MapSelectScene::onBackKey() {
     tapWidget(_root ? ui::Helper::seekWidgetByName(_root, "Button_back") : nullptr);
 }
 
-// The guide's overlay comes later: for now a hook only records its step. The highlights it
-// will show are, in design coordinates: stage 1 (355, 340, 80, 80), stage 2 (565, 450, 80, 80),
-// stage 3 (790, 410, 80, 80), stage 4 (790, 97, 240, 110).
-void MapSelectScene::guideHook(int stage, int step) {
-    LevelManager* profile = LevelManager::sharedLevelManager();
-    if (profile->gConfig_getNewuserguideType() == stage) {
-        profile->guideStep = step;
-    }
+// Each stage points at the next level to play, and the fourth at the way back to the hangar
+// for the first wingman.
+bool MapSelectScene::levelOpen(int n) {
+    return n <= LevelManager::sharedLevelManager()->gConfig_getComplateLevel() + 1;
 }
 
 void MapSelectScene::userGuide() {
-    guideHook(1, 9);
+    guide::hook(this, 1, 9, Rect(355, 340, 80, 80), levelOpen(1));
 }
 
 void MapSelectScene::newUserlevel_map_Guidy_02() {
-    guideHook(2, 16);
+    guide::hook(this, 2, 16, Rect(565, 450, 80, 80), levelOpen(2));
 }
 
 void MapSelectScene::newUserlevel_map_Guidy_03() {
-    guideHook(3, 17);
+    guide::hook(this, 3, 17, Rect(790, 410, 80, 80), levelOpen(3));
 }
 
 void MapSelectScene::newUserlevel_04_Guidy_01() {
-    guideHook(4, 21);
+    guide::hook(this, 4, 21, Rect(790, 97, 240, 110), guide::firstWingmanReady());
 }

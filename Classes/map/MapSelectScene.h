@@ -51,7 +51,7 @@ public:
     /// The completed level as the map uses it: held within 0 to 60.
     static int completedLevel();
 
-    /// New-player guide hooks: each sets the guide's step when its stage is reached.
+    /// New-player guide hooks: each opens its step when its stage is reached (stages 1 … 4).
     void userGuide();
     void newUserlevel_map_Guidy_02();
     void newUserlevel_map_Guidy_03();
@@ -69,7 +69,7 @@ private:
     void bindLevelButtons();
     void addNextLevelMarker(engine::ui::Widget* chapter, engine::ui::Widget* button);
     void scrollAllTo(float percent);
-    void guideHook(int stage, int step);
+    static bool levelOpen(int n);
 
     engine::ui::Widget* _root = nullptr; // children of the layer
     engine::ui::ScrollView* _levelsSelect = nullptr;

@@ -4,6 +4,7 @@
 #include "shell/Navigation.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
+#include "story/Guide.h"
 
 #include "base/Log.h"
 #include "scene/Scene.h"
@@ -59,9 +60,10 @@ void GameLoseScene::newUserlevel_Guidy_lose() {
         return;
     }
     _guided = true;
-    lm->guideStep = kGuideStep;
     lm->gConfig_addTiLi(kGuideStamina);
     update_TiLi(getTopBar());
+    // Over the upgrade button.
+    guide::openStep(this, kGuideStep, Rect(770, 110, 260, 100));
 }
 
 void GameLoseScene::bindButton(const char* name, std::function<void()> handler) {

@@ -9,6 +9,7 @@
 #include "storage/DataConfigManager.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
+#include "story/Guide.h"
 #include "vocabulary/TextKeys.h"
 
 #include "base/Log.h"
@@ -213,27 +214,36 @@ void GameWinScene::storeResult() {
     if (!saving.commit()) {
         log("GameWinScene: the win could not be stored");
     }
+    // Opened once the win is stored: the talk must not start inside the transaction.
+    if (_guideStep != 0) {
+        guide::openStep(this, _guideStep, _guideRect);
+    }
 }
 
+// Continue ("Button_jixu") and upgrade ("Button_qianghua") as they lie on the screen.
+const Rect GameWinScene::kGuideContinue(700, 310, 260, 100);
+const Rect GameWinScene::kGuideUpgrade(120, 310, 260, 100);
+
 void GameWinScene::newUserlevel_01_ui_backtomap_01() {
-    LevelManager* lm = LevelManager::sharedLevelManager();
-    if (lm->gConfig_getNewuserguideType() == 1) {
-        lm->guideStep = 15;
+    if (guide::stage() == 1) {
+        _guideStep = 15;
+        _guideRect = kGuideContinue;
     }
 }
 
 void GameWinScene::newUserlevel_02_Guidy_01() {
-    LevelManager* lm = LevelManager::sharedLevelManager();
-    if (lm->gConfig_getNewuserguideType() == 2) {
-        lm->guideStep = 18;
+    // The step's talk and the next step (in the upgrade bay) lead to the upgrade button.
+    if (guide::stage() == 2) {
+        _guideStep = 18;
+        _guideRect = kGuideUpgrade;
     }
 }
 
 void GameWinScene::newUserlevel_03_Guidy_01() {
-    LevelManager* lm = LevelManager::sharedLevelManager();
-    if (lm->gConfig_getNewuserguideType() == 3) {
-        lm->guideStep = 20;
-        lm->gConfig_setNewuserguideType(4);
+    if (guide::stage() == 3) {
+        _guideStep = 20;
+        _guideRect = kGuideContinue;
+        LevelManager::sharedLevelManager()->gConfig_setNewuserguideType(4);
     }
 }
 

@@ -48,7 +48,10 @@ public:
     void level_add_1();
     /// OK on the plane offer: the unlocked plane becomes the current one, then the hangar.
     void planeCanlock_Callback();
-    /// Guide hooks: they set the guide's step (the highlight comes with the guide itself).
+    /// Guide hooks, run while the win is stored: each chooses the step (stage 1: back to the
+    /// map, 2: the upgrade bay, 3: back to the map and on to stage 4); it opens after the commit.
+    static const engine::Rect kGuideContinue;
+    static const engine::Rect kGuideUpgrade;
     void newUserlevel_01_ui_backtomap_01();
     void newUserlevel_02_Guidy_01();
     void newUserlevel_03_Guidy_01();
@@ -92,5 +95,7 @@ private:
     std::string _rating; // the layout animation played
     int _coinsEarned = 0;
     bool _stored = false;
+    int _guideStep = 0; // the guide step the win opens once it is stored; 0 none
+    engine::Rect _guideRect;
     bool _leaving = false;
 };

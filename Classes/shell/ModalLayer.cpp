@@ -59,8 +59,9 @@ ModalLayer* ModalLayer::topModal() {
 }
 
 void ModalLayer::onEnter() {
-    Layer::onEnter();
+    // Before the children enter: a pop-up opened inside this one comes after it, in front.
     onStage().push_back(this);
+    Layer::onEnter();
 }
 
 void ModalLayer::onExit() {

@@ -11,6 +11,7 @@
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
 #include "storage/StockKinds.h"
+#include "story/Guide.h"
 #include "vocabulary/TextKeys.h"
 
 #include "base/Log.h"
@@ -189,21 +190,17 @@ void ItemsBuyLayer::TiLiBuyLayerShow_Callback() {
     openPopup<TiLiBuyLayer>();
 }
 
-void ItemsBuyLayer::guideHook(int stage, int step) {
-    LevelManager* profile = LevelManager::sharedLevelManager();
-    if (profile->gConfig_getNewuserguideType() == stage) {
-        profile->guideStep = step;
-    }
-}
+// Stages 1 … 3 each point at the start button.
+const Rect ItemsBuyLayer::kGuideStart(330, 315, 420, 140);
 
 void ItemsBuyLayer::newUserlevel_itembuy_Guidy_01() {
-    guideHook(1, 12);
+    guide::hook(this, 1, 12, kGuideStart);
 }
 
 void ItemsBuyLayer::newUserlevel_itembuy_Guidy_02() {
-    guideHook(2, 13);
+    guide::hook(this, 2, 13, kGuideStart);
 }
 
 void ItemsBuyLayer::newUserlevel_itembuy_Guidy_03() {
-    guideHook(3, 14);
+    guide::hook(this, 3, 14, kGuideStart);
 }

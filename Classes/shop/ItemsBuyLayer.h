@@ -42,7 +42,7 @@ public:
     static void CoinBuyLayerShow_Callback();
     static void TiLiBuyLayerShow_Callback();
 
-    /// Guide stages 1 to 3 set their step (12 to 14) of the new-player guide.
+    /// Guide stages 1 to 3 open their step (12 to 14), each pointing at the start button.
     void newUserlevel_itembuy_Guidy_01();
     void newUserlevel_itembuy_Guidy_02();
     void newUserlevel_itembuy_Guidy_03();
@@ -58,7 +58,7 @@ protected:
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
 
 private:
-    void guideHook(int stage, int step);
+    static const engine::Rect kGuideStart;
 
     engine::WeakPtr<engine::Node> _holder;
     engine::ui::Button* _buttonStart = nullptr; // inside the root

@@ -1,6 +1,9 @@
 #include "story/Guide.h"
 
 #include "storage/LevelManager.h"
+
+#include "base/Log.h"
+#include "hangar/PlaneConfigLiaoJiScene.h"
 #include "story/XinShouLayer.h"
 
 using namespace engine;
@@ -35,6 +38,11 @@ bool running() {
     return stage() < kStageOver;
 }
 
+bool firstWingmanReady() {
+    return LevelManager::sharedLevelManager()->gConfig_getComplateLevel() >=
+           PlaneConfigLiaoJiScene::kWingmen[0].levelsNeeded;
+}
+
 const char* talkFile(int step) {
     for (const TalkFile& entry : kTalkFiles) {
         if (entry.step == step) {
@@ -52,6 +60,17 @@ XinShouLayer* openStep(Node* screen, int step, const Rect& rect) {
         talk->DoModal();
     }
     return talk;
+}
+
+bool hook(Node* screen, int stage, int step, const Rect& rect, bool ready) {
+    if (guide::stage() != stage) {
+        return false;
+    }
+    if (!ready) {
+        logDebug("guide: step %d left out, its button cannot be used now", step);
+        return false;
+    }
+    return openStep(screen, step, rect) != nullptr;
 }
 
 } // namespace guide

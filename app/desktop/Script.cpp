@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -91,7 +92,8 @@ bool takePath(const std::string& word, ScriptCommand& cmd, std::string& error) {
 
 bool parseExpect(const std::vector<std::string>& words, ScriptCommand& cmd, std::string& error) {
     if (words.size() < 2) {
-        error = "expect needs what to check: scene, text, store, visible, hidden, window or clock";
+        error = "expect needs what to check: scene, text, store, visible, hidden, window, guide or "
+                "clock";
         return false;
     }
     const std::string& what = words[1];
@@ -121,6 +123,32 @@ bool parseExpect(const std::vector<std::string>& words, ScriptCommand& cmd, std:
         if (!expectArgs(words, 2, 1, "expect window KEY", error)) {
             return false;
         }
+    } else if (what == "guide") {
+        cmd.kind = ScriptCommand::Kind::ExpectGuide;
+        const char* usage = "expect guide [talk|highlight] STEP, or expect guide none";
+        if (words.size() == 4) {
+            if (words[2] != "talk" && words[2] != "highlight") {
+                error = std::string("expected: ") + usage;
+                return false;
+            }
+            cmd.value = words[2];
+        } else if (!expectArgs(words, 2, 1, usage, error)) {
+            return false;
+        }
+        const std::string& step = words.back();
+        int number = 0;
+        const char* end = step.data() + step.size();
+        const auto [stop, failed] = std::from_chars(step.data(), end, number);
+        if (step != "none" && (failed != std::errc() || stop != end || number < 1)) {
+            error = "expect guide needs a step number of 1 or more, or none, not '" + step + "'";
+            return false;
+        }
+        if (step == "none" && !cmd.value.empty()) {
+            error = std::string("expected: ") + usage;
+            return false;
+        }
+        cmd.name = step;
+        return true;
     } else if (what == "clock") {
         cmd.kind = ScriptCommand::Kind::ExpectClock;
         if (!expectArgs(words, 2, 1, "expect clock MOMENT", error)) {
@@ -132,8 +160,8 @@ bool parseExpect(const std::vector<std::string>& words, ScriptCommand& cmd, std:
             return false;
         }
     } else {
-        error =
-            "unknown check '" + what + "' (scene, text, store, visible, hidden, window or clock)";
+        error = "unknown check '" + what +
+                "' (scene, text, store, visible, hidden, window, guide or clock)";
         return false;
     }
     cmd.name = words[2];
@@ -158,6 +186,15 @@ bool parseCommand(const std::vector<std::string>& words, ScriptCommand& cmd, std
             return false;
         }
         return true;
+    }
+    if (verb == "await") {
+        if (words.size() < 3 || !parseSeconds(words[1], cmd.await, false)) {
+            error = "await needs seconds (more than 0) and a check: await SECONDS scene CLASS";
+            return false;
+        }
+        std::vector<std::string> check = {"expect"};
+        check.insert(check.end(), words.begin() + 2, words.end());
+        return parseExpect(check, cmd, error);
     }
     if (verb == "tap") {
         cmd.kind = Kind::Tap;

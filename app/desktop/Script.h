@@ -30,6 +30,7 @@ struct ScriptCommand {
         ExpectVisible, ///< name
         ExpectHidden,  ///< name
         ExpectWindow,  ///< name: the text key
+        ExpectGuide,   ///< name: the step or "none"; value: "talk", "highlight" or empty (either)
         Dump,          ///< name: the file
         Store,         ///< name: the key, value
         ClockSet,      ///< clock: the moment
@@ -49,6 +50,9 @@ struct ScriptCommand {
     float seconds = 0;
     /// The game clock's moment or move in seconds (clock).
     double clock = 0;
+    /// `await`: the longest game time in seconds to wait for the check (an expect kind) to
+    /// hold; negative for every other command.
+    float await = -1;
 };
 
 struct Script {

@@ -6,6 +6,8 @@
 #include "shell/StringHelper.h"
 #include "shell/WindowsLayer.h"
 #include "storage/DataConfigManager.h"
+#include "story/GuideLayer.h"
+#include "story/XinShouLayer.h"
 
 #include "core/BackKey.h"
 #include "core/Clock.h"
@@ -15,6 +17,8 @@
 #include "scene/Scene.h"
 #include "ui/Helper.h"
 #include "ui/Text.h"
+
+#include <functional>
 
 using namespace engine;
 
@@ -99,6 +103,9 @@ ScriptRunner::Status ScriptRunner::advance(float elapsed) {
 bool ScriptRunner::start(const ScriptCommand& cmd) {
     using Kind = ScriptCommand::Kind;
     _elapsed = 0;
+    if (cmd.await >= 0) {
+        return awaitCheck(cmd, false);
+    }
     switch (cmd.kind) {
     case Kind::Wait:
         return cmd.seconds <= kTimeEpsilon;
@@ -154,6 +161,8 @@ bool ScriptRunner::start(const ScriptCommand& cmd) {
     }
     case Kind::ExpectWindow:
         return checkWindow(cmd);
+    case Kind::ExpectGuide:
+        return checkGuide(cmd);
     case Kind::Dump: {
         std::string error;
         if (!scenequery::dumpRunningScene(cmd.name, error)) {
@@ -214,6 +223,9 @@ bool ScriptRunner::resume(float elapsed) {
     const ScriptCommand& cmd = _script.commands[_next];
     using Kind = ScriptCommand::Kind;
     _elapsed += elapsed;
+    if (cmd.await >= 0) {
+        return awaitCheck(cmd, _elapsed >= cmd.await - kTimeEpsilon);
+    }
     switch (cmd.kind) {
     case Kind::Wait:
         return _elapsed >= cmd.seconds - kTimeEpsilon;
@@ -234,6 +246,21 @@ bool ScriptRunner::resume(float elapsed) {
     default:
         return true;
     }
+}
+
+bool ScriptRunner::awaitCheck(const ScriptCommand& cmd, bool lastTry) {
+    ScriptCommand check = cmd;
+    check.await = -1;
+    const double elapsed = _elapsed;
+    start(check);
+    _elapsed = elapsed;
+    if (_status == Status::Failed && !lastTry) {
+        // Not yet: the next frame looks again.
+        _status = Status::Running;
+        _failure.clear();
+        return false;
+    }
+    return true;
 }
 
 Node* ScriptRunner::widget(const ScriptCommand& cmd, bool shownOnly) {
@@ -268,6 +295,49 @@ bool ScriptRunner::checkWindow(const ScriptCommand& cmd) {
         return fail(cmd, "the message window in front shows no text");
     }
     return check(cmd, quoted(expected), quoted(text));
+}
+
+namespace {
+/// The guide step on screen, as `expect guide` names it: "highlight N" once the highlight
+/// shows, "talk N" while only the talk does, "none".
+std::string guideOnScreen(const Node* node) {
+    std::string talk;
+    std::string found;
+    std::function<void(const Node*)> walk = [&](const Node* at) {
+        if (!found.empty()) {
+            return;
+        }
+        if (at->getName() == GuideLayer::kName && at->isVisible()) {
+            found = "highlight " + std::to_string(at->getTag());
+            return;
+        }
+        if (at->getName() == XinShouLayer::kName && talk.empty()) {
+            talk = "talk " + std::to_string(at->getTag());
+        }
+        for (const Node* child : at->getChildren()) {
+            walk(child);
+        }
+    };
+    if (node) {
+        walk(node);
+    }
+    return !found.empty() ? found : !talk.empty() ? talk : "none";
+}
+} // namespace
+
+bool ScriptRunner::checkGuide(const ScriptCommand& cmd) {
+    const std::string found = guideOnScreen(Director::getInstance()->getRunningScene());
+    if (cmd.name == "none") {
+        return check(cmd, "none", found);
+    }
+    if (cmd.value.empty()) {
+        if (found != "none" && found.substr(found.find(' ') + 1) == cmd.name) {
+            return true;
+        }
+        return fail(cmd,
+                    "expected the talk or the highlight of step " + cmd.name + ", found " + found);
+    }
+    return check(cmd, cmd.value + " " + cmd.name, found);
 }
 
 bool ScriptRunner::fail(const ScriptCommand& cmd, const std::string& what) {

@@ -49,6 +49,11 @@ private:
     bool fail(const ScriptCommand& cmd, const std::string& what);
     bool check(const ScriptCommand& cmd, const std::string& expected, const std::string& found);
     engine::Node* widget(const ScriptCommand& cmd, bool shownOnly);
+    /// `await`: runs the check; while it fails and time is left, holds the script for another
+    /// frame (the failure is kept only on the last try).
+    bool awaitCheck(const ScriptCommand& cmd, bool lastTry);
+    /// `expect guide ...`: the new-player guide's step on screen (its talk or highlight).
+    bool checkGuide(const ScriptCommand& cmd);
     /// `expect window KEY`: the message window in front shows the text of KEY.
     bool checkWindow(const ScriptCommand& cmd);
 

@@ -5,6 +5,8 @@
 #   [-DXVFB_RUN=path]: run in a window on a virtual display instead of headless
 #   [-DSCENE=name]: start at that screen (--scene); [-DFRAMES=n]: stop after n frames
 #   [-DLEVEL=n]: the battle of main level n (--level); [-DCLOCK=moment]: --clock
+#   [-DGUIDE=1]: a new player with the new-player guide; otherwise --skip-guide, so a script
+#   about something else is not held up by the guide's talks and highlights
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(DEFINED XVFB_RUN)
@@ -21,6 +23,9 @@ if(DEFINED LEVEL)
 endif()
 if(DEFINED CLOCK)
     list(APPEND EXTRA_ARGS --clock ${CLOCK})
+endif()
+if(NOT GUIDE)
+    list(APPEND EXTRA_ARGS --skip-guide)
 endif()
 if(DEFINED FRAMES)
     list(APPEND EXTRA_ARGS --frames ${FRAMES})

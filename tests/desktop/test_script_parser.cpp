@@ -152,6 +152,16 @@ TEST(ScriptParser, ReportsEverySyntaxErrorWithItsLine) {
         {"expect text #99999999999 x", "a tag is # and a whole number"},
         {"expect window", "expected: expect window KEY"},
         {"expect window notcoin nottili", "expected: expect window KEY"},
+        {"expect guide", "expected: expect guide [talk|highlight] STEP, or expect guide none"},
+        {"expect guide finger 9", "expected: expect guide [talk|highlight] STEP"},
+        {"expect guide talk none", "expected: expect guide [talk|highlight] STEP"},
+        {"expect guide 0", "a step number of 1 or more, or none, not '0'"},
+        {"expect guide 9x", "a step number of 1 or more, or none, not '9x'"},
+        {"expect guide 99999999999", "a step number of 1 or more, or none"},
+        {"await", "await needs seconds (more than 0) and a check"},
+        {"await 0 scene MainScene", "await needs seconds (more than 0) and a check"},
+        {"await 5", "await needs seconds (more than 0) and a check"},
+        {"await 5 scene", "expected: expect scene CLASS"},
         {"dump", "expected: dump FILE"},
         {"store money_jinbi", "expected: store KEY VALUE"},
         {"dump \"\"", "dump needs a file name"},
@@ -230,8 +240,23 @@ TEST(ScriptParser, WidgetPathsNameStepsByNameOrTag) {
             }
         }
     }
-    Script script = parseOk("expect window notcoin\ndump out/map.json\n");
-    ASSERT_EQ(script.commands.size(), 2u);
+    Script script = parseOk(
+        "expect window notcoin\ndump out/map.json\nexpect guide highlight 9\nexpect guide none\n");
+    ASSERT_EQ(script.commands.size(), 4u);
+    EXPECT_EQ(script.commands[2].kind, Kind::ExpectGuide);
+    EXPECT_EQ(script.commands[2].name, "9");
+    EXPECT_EQ(script.commands[2].value, "highlight");
+    EXPECT_EQ(script.commands[3].name, "none");
+    EXPECT_EQ(script.commands[3].value, "");
+    EXPECT_LT(script.commands[3].await, 0);
+    Script awaiting = parseOk("await 12.5 guide highlight 2\nawait 3 store complateLevel 1\n");
+    ASSERT_EQ(awaiting.commands.size(), 2u);
+    EXPECT_EQ(awaiting.commands[0].kind, Kind::ExpectGuide);
+    EXPECT_FLOAT_EQ(awaiting.commands[0].await, 12.5f);
+    EXPECT_EQ(awaiting.commands[0].value, "highlight");
+    EXPECT_EQ(awaiting.commands[1].kind, Kind::ExpectStore);
+    EXPECT_EQ(awaiting.commands[1].name, "complateLevel");
+    EXPECT_EQ(awaiting.commands[1].value, "1");
     EXPECT_EQ(script.commands[0].kind, Kind::ExpectWindow);
     EXPECT_EQ(script.commands[0].name, "notcoin");
     EXPECT_EQ(script.commands[1].kind, Kind::Dump);

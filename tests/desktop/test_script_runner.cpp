@@ -367,3 +367,33 @@ TEST_F(ScriptRunnerTest, MovingTheSystemClockFixesItWhereItStands) {
     EXPECT_TRUE(Clock::isFixed());
     EXPECT_NEAR(Clock::now() - before, 86400, 60);
 }
+
+TEST_F(ScriptRunnerTest, AwaitHoldsUntilItsCheckPassesOrItsTimeIsUp) {
+    // The button comes after half a second of play, as a screen comes after a battle.
+    layer->scheduleOnce(
+        [this](float) {
+            Node* late = Node::create();
+            late->setName("Button_late");
+            layer->addChild(late);
+        },
+        0.5f, "late");
+    std::vector<std::string> log;
+    addButton(layer, "Button_a", Vec2(540, 960), log);
+    const unsigned long start = frame();
+    ScriptRunner r = runner("await 2 visible Button_late\ntouch 540 960\n");
+    EXPECT_EQ(play(r), ScriptRunner::Status::Finished) << r.failure();
+    ASSERT_FALSE(log.empty());
+    const unsigned long began = std::stoul(log[0].substr(log[0].find('@') + 1));
+    EXPECT_GE(began, start + 30);
+    EXPECT_LE(began, start + 32) << "the script goes on the frame the check first holds";
+
+    const unsigned long before = frame();
+    ScriptRunner late = runner("await 1 visible Button_never\n");
+    EXPECT_EQ(play(late), ScriptRunner::Status::Failed);
+    EXPECT_EQ(late.failure().rfind("t.vts:1: await 1 visible Button_never: no widget named "
+                                   "Button_never",
+                                   0),
+              0u)
+        << late.failure();
+    EXPECT_NEAR(static_cast<double>(frame() - before), 60, 1);
+}

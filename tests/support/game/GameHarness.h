@@ -1,6 +1,8 @@
 #pragma once
 
 #include "shell/AppDelegate.h"
+#include "storage/LevelManager.h"
+#include "story/Guide.h"
 #include "support/TempDir.h"
 #include "testing/AppHarness.h"
 
@@ -27,7 +29,9 @@ public:
 };
 
 /// The data base of one first launch, made once for a suite and copied into each test's own
-/// folder, so every test starts from a save as a second start of the game finds it.
+/// folder, so every test starts from a save as a second start of the game finds it. The save
+/// has finished the new-player guide (stage 5), so screens open without its talks and
+/// highlights; a test of the guide sets the stage it needs.
 /// SetUpTestSuite calls make(), TearDownTestSuite drop().
 class SeededSave {
 public:
@@ -35,6 +39,7 @@ public:
         folder() = std::make_unique<testsupport::TempDir>();
         GameLaunch first(folder()->path());
         ASSERT_TRUE(first.launch());
+        LevelManager::sharedLevelManager()->gConfig_setNewuserguideType(guide::kStageOver);
     }
     static void drop() { folder().reset(); }
     static void copyTo(const testsupport::TempDir& writable) {
