@@ -7,6 +7,7 @@
 namespace engine {
 class EventListenerTouchOneByOne;
 class Event;
+class Renderer;
 class Sprite;
 class Touch;
 } // namespace engine
@@ -27,6 +28,10 @@ public:
     static GuideLayer* create(const engine::Rect& rect, const engine::Color4B& colour);
 
     const engine::Rect& getRect() const { return _rect; }
+
+    /// Drawn in screen coordinates whatever the transform of the node it hangs under.
+    using engine::Node::visit;
+    void visit(engine::Renderer& renderer, const engine::Mat4& parentTransform) override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Math.h"
+#include "base/RefPtr.h"
 #include "base/WeakPtr.h"
 #include "shell/ModalLayer.h"
 #include "story/TalkLines.h"
@@ -80,5 +81,11 @@ private:
     int lineIndex = 0;
     int shownChars = 0;
     int waitBudget = 5;
+    float _fontSize = 0;      // the content label's size in the layout
+    bool _overAsked = false;  // Donghua_kOver is scheduled
+    bool _overPlayed = false; // the closing animation has started
+    bool _finished = false;   // duihuaOver ran
     engine::WeakPtr<GuideLayer> _guide;
+    /// The highlight made without a parent, held until DoModal puts it on the scene.
+    engine::RefPtr<GuideLayer> _pendingGuide;
 };
