@@ -231,12 +231,14 @@ private:
     /// at any other stage the first five skill buttons at once.
     void newUserlevel_01_Guidy_01();
     /// Steps 2 … 5, scheduled as waves begin: each shows the skill buttons it teaches and
-    /// points at one. A step due while the battle is paused (a revive window) waits for it to
-    /// run again; the battle's end cancels those still due.
+    /// points at one: fire power, shield, bomb, dash (the repair kit comes with it). A step due
+    /// while the battle is paused (a revive window) waits for it to run again; the battle's end
+    /// cancels those still due.
     void openFirstBattleStep(int step);
     void cancelGuideSteps();
     static std::string guideStepKey(int step);
     static constexpr float kGuideRetrySeconds = 0.5f;
+    static constexpr float kGuideSquare = 155; // the side of a skill step's highlight
     void addReviveShield();
     void addVictoryDash();
     /// Where the hero's auras and trail go: the pools' enemy layer (this layer in a battle).

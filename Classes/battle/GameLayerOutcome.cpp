@@ -14,6 +14,7 @@
 #include "effects/Effect_YingQing.h"
 #include "outcome/GameLayerPauseLayer.h"
 #include "shell/Navigation.h"
+#include "skills/SkillButtonBase.h"
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 #include "story/Guide.h"
@@ -174,14 +175,14 @@ void GameLayer::newUserlevel_01_Guidy_01() {
 void GameLayer::openFirstBattleStep(int step) {
     struct Step {
         int step;
-        Rect rect;
-        int buttons[2]; // skill buttons shown, -1 none
+        int pointed; // the skill button highlighted
+        int also;    // another one shown with it, -1 none
     };
     static const Step steps[] = {
-        {2, Rect(20, 320, 155, 155), {0, -1}}, // fire power
-        {3, Rect(900, 50, 155, 155), {2, -1}}, // shield
-        {4, Rect(20, 50, 155, 155), {1, -1}},  // bomb
-        {5, Rect(900, 320, 155, 155), {3, 4}}, // dash and medicine
+        {2, 0, -1}, // fire power
+        {3, 2, -1}, // shield
+        {4, 1, -1}, // bomb
+        {5, 3, 4},  // dash, and the repair kit beside it
     };
     if (LevelManager::sharedLevelManager()->isPaused || !_player || !_player->getCanControl()) {
         // A revive window, or a step still open: the lesson waits until the battle runs, or
@@ -191,13 +192,17 @@ void GameLayer::openFirstBattleStep(int step) {
         return;
     }
     for (const Step& entry : steps) {
-        if (entry.step != step) {
+        SkillButtonBase* pointed = getSkillButton(entry.pointed);
+        if (entry.step != step || !pointed) {
             continue;
         }
-        for (int button : entry.buttons) {
-            showSkillButton(button);
-        }
-        guide::openStep(this, step, entry.rect);
+        showSkillButton(entry.pointed);
+        showSkillButton(entry.also);
+        // A square on the button wherever the overlay puts it, on the screen.
+        const Vec2 centre = pointed->screenCentre();
+        guide::openStep(this, step,
+                        Rect(centre.x - kGuideSquare / 2, centre.y - kGuideSquare / 2, kGuideSquare,
+                             kGuideSquare));
     }
 }
 

@@ -87,7 +87,17 @@ bool ModalLayer::initModal(const std::string& name, const std::string& layoutFil
     blocker->setSwallowTouches(true);
     blocker->onTouchBegan = [](Touch*, Event*) { return true; };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, this);
+    _blocker = blocker;
     return true;
+}
+
+void ModalLayer::letTouchesThrough() {
+    if (_blocker) {
+        _blocker->setEnabled(false);
+    }
+    if (_root) {
+        _root->setTouchEnabled(false);
+    }
 }
 
 ui::Button* ModalLayer::findButton(const std::string& name) const {

@@ -8,6 +8,7 @@
 #include <string>
 
 namespace engine {
+class EventListenerTouchOneByOne;
 namespace ui {
 class Button;
 class Widget;
@@ -45,6 +46,10 @@ public:
     /// it was shown in goes too once empty.
     virtual void HideModal();
 
+    /// From now on touches pass through the pop-up (its blocker and its layout's root): for a
+    /// pop-up that is done but stays on stage a moment longer, such as a finished guide talk.
+    void letTouchesThrough();
+
     engine::ui::Widget* getRoot() const { return _root; }
     bool isClosing() const { return _closing; }
 
@@ -73,7 +78,8 @@ protected:
 
 private:
     std::string _layoutFile;
-    engine::ui::Widget* _root = nullptr; // a child of the pop-up
+    engine::ui::Widget* _root = nullptr;                    // a child of the pop-up
+    engine::EventListenerTouchOneByOne* _blocker = nullptr; // held by the dispatcher
     bool _closing = false;
     bool _removeHolder = false;
 };

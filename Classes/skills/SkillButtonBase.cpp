@@ -103,11 +103,14 @@ void SkillButtonBase::ClickCallBack(Ref*) {
 
 bool SkillButtonBase::press() {
     const unsigned before = _clicks;
-    const Size& size = menuItem->getContentSize();
-    Director::getInstance()->getEventDispatcher()->dispatchTap(
-        EventDispatcher::kKeyTapId,
-        menuItem->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    Director::getInstance()->getEventDispatcher()->dispatchTap(EventDispatcher::kKeyTapId,
+                                                               screenCentre());
     return _clicks != before;
+}
+
+Vec2 SkillButtonBase::screenCentre() const {
+    const Size& size = menuItem->getContentSize();
+    return menuItem->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
 }
 
 Node* SkillButtonBase::ringNode() {

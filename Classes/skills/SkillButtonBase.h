@@ -56,6 +56,8 @@ public:
     /// while something in front (the pause window) takes the touch. True when it posted. The
     /// desktop keys use it.
     bool press();
+    /// The centre of the face on the screen (design coordinates), where press() taps.
+    engine::Vec2 screenCentre() const;
 
 protected:
     SkillButtonBase(std::string clickNotification, std::string startNotification,

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 
+#include <cstdio>
 #include <set>
 
 using namespace engine;
@@ -15,7 +16,8 @@ const Speaker kSpeakers[] = {
     {"Yuki", "lucy"},     {"Robin", "robin"},       {"Alice", "alice"}, {"Jones", "jones"},
     {"Sophie", "babala"}, {"Edison", "xxxcaptain"}, {"Herny", "jack"},  {"Blues", "blues"},
 };
-const char* const kMoods[] = {"_normal.png", "_happy.png", "_angry.png", "_sad.png"};
+const char* const kMoods[] = {"normal", "happy", "angry", "sad"};
+constexpr const char* kPortrait = "DuihuaNodeUIXLayer/%s_%s.png";
 
 /// Logs `what` the first time it is seen in this run: a dialogue repeats its speakers.
 void logOnce(const std::string& what) {
@@ -43,5 +45,7 @@ std::string portraitFor(const std::string& name, const std::string& iconIndex) {
     } else {
         logOnce("dialogue: no mood \"" + iconIndex + "\"; the normal face is shown");
     }
-    return std::string("DuihuaNodeUIXLayer/") + base + mood;
+    char path[96];
+    std::snprintf(path, sizeof path, kPortrait, base, mood);
+    return path;
 }

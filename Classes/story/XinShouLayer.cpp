@@ -313,6 +313,8 @@ void XinShouLayer::duihuaOver() {
     }
     _finished = true;
     unschedule(kTypingKey);
+    // The highlight alone decides from now on: a tap inside it must reach the button.
+    letTouchesThrough();
     if (GuideLayer* guide = _guide.get()) {
         guide->setVisible(true);
         if (getTag() == 1) { // the first battle's moving step: the finger shows how

@@ -10,7 +10,6 @@
 #include "shell/ModalLayer.h"
 #include "storage/LevelManager.h"
 #include "storage/level_UIconfig.h"
-#include "story/DuihuaLayer.h"
 #include "story/Guide.h"
 #include "story/GuideLayer.h"
 #include "story/XinShouLayer.h"
@@ -158,9 +157,12 @@ protected:
             const Vec2 centre(r.getMidX(), r.getMidY());
             const std::vector<std::string> below =
                 buttonsAt(Director::getInstance()->getRunningScene(), centre);
-            EXPECT_FALSE(below.empty()) << trail << ": the highlight of step " << guide->getTag()
-                                        << " lies over no button that can be pressed";
-            trail += " highlight" + std::to_string(guide->getTag());
+            if (below.empty()) {
+                ADD_FAILURE() << trail << ": the highlight of step " << guide->getTag()
+                              << " lies over no button that can be pressed";
+                return false;
+            }
+            trail += " highlight" + std::to_string(guide->getTag()) + "(" + below[0] + ")";
             tapAt(centre);
             EXPECT_EQ(onStage(GuideLayer::kName), nullptr) << trail;
             settle();
@@ -212,8 +214,14 @@ protected:
         } else if (at == "MapSelectScene") {
             // Nothing pointed at: the next level to play.
             const int next = std::min(lm()->gConfig_getComplateLevel() + 1, 60);
-            EXPECT_TRUE(tapNamed("#" + std::to_string(MapSelectScene::kLevelTagBase + next)))
-                << trail;
+            Node* button = ui::Helper::seekWidgetByTag(Director::getInstance()->getRunningScene(),
+                                                       MapSelectScene::kLevelTagBase + next);
+            if (!button) {
+                ADD_FAILURE() << trail << ": no button for level " << next;
+                return false;
+            }
+            const Size& size = button->getContentSize();
+            tapAt(button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
         } else if (at == "PlaneConfigLiaoJiScene" || at == "PlaneConfigZhanjiScene") {
             EXPECT_TRUE(tapNamed("Button_back")) << trail;
         } else {
