@@ -14,6 +14,7 @@
 #include "story/GuideLayer.h"
 #include "story/XinShouLayer.h"
 
+#include "base/RefPtr.h"
 #include "core/Director.h"
 #include "scene/Scene.h"
 #include "ui/Button.h"
@@ -104,6 +105,7 @@ class GuideRestart : public ::testing::TestWithParam<SavedPlayer> {
 protected:
     static constexpr int kMostActions = 40;
     static constexpr int kMostFrames = 900;
+    static constexpr int kMostTalkTaps = 80;
 
     void SetUp() override {
         {
@@ -132,6 +134,16 @@ protected:
         const bool tapped = screenprobe::tap(*game, name);
         step(1);
         return tapped;
+    }
+    /// A tap on the widget `name` inside `root`; false when there is none.
+    bool tapIn(Node* root, const std::string& name) {
+        auto* widget = dynamic_cast<ui::Widget*>(ui::Helper::seekWidgetByName(root, name));
+        if (!widget || !shown(widget)) {
+            return false;
+        }
+        const Size& size = widget->getContentSize();
+        tapAt(widget->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+        return true;
     }
     /// A scene change finishes and the new screen settles.
     void settle() { step(45); }
@@ -163,15 +175,22 @@ protected:
                 return false;
             }
             trail += " highlight" + std::to_string(guide->getTag()) + "(" + below[0] + ")";
+            RefPtr<Node> tapped(guide);
             tapAt(centre);
-            EXPECT_EQ(onStage(GuideLayer::kName), nullptr) << trail;
+            EXPECT_EQ(tapped->getParent(), nullptr) << trail << ": the step did not end";
             settle();
             return true;
         }
         if (onStage(XinShouLayer::kName)) {
-            // Hurry the talk along, as an impatient player does.
-            tapAt(Vec2(540, 1200));
-            step(10);
+            // Hurry the talk along, as an impatient player does, until its highlight shows.
+            for (int i = 0; i < kMostTalkTaps && onStage(XinShouLayer::kName); ++i) {
+                auto* guide = dynamic_cast<GuideLayer*>(onStage(GuideLayer::kName));
+                if (guide && shown(guide)) {
+                    break;
+                }
+                tapAt(Vec2(540, 1200));
+                step(15);
+            }
             return true;
         }
         if (onStage("DuihuaLayer")) {
@@ -192,12 +211,11 @@ protected:
         if (ModalLayer* front = ModalLayer::topModal()) {
             if (front->getName() == "ItemsBuyLayer") {
                 trail += " start";
-                EXPECT_TRUE(tapNamed("ItemsBuyLayer/Button_start")) << trail;
+                EXPECT_TRUE(tapIn(front, "Button_start")) << trail;
             } else {
                 // A notice (a wingman deployed, a refusal): read and closed.
                 trail += " " + front->getName();
-                EXPECT_TRUE(tapNamed("WindowsLayer/Button_ok") || tapNamed("Button_close"))
-                    << trail;
+                EXPECT_TRUE(tapIn(front, "Button_ok") || tapIn(front, "Button_close")) << trail;
             }
             settle();
             return true;
