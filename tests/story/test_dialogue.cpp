@@ -278,11 +278,14 @@ TEST_F(Dialogue, SkipTheBackKeyAndTapsDuringTheCloseGiveExactlyOneItemShop) {
     struct Case {
         const char* what;
         int startState;                      // where the first press lands
-        std::vector<std::string> laterPress; // after the close began: "skip", "back"
+        std::vector<std::string> laterPress; // every 7 frames of the close: "skip", "back"
     };
     const Case cases[] = {
         {"skip while typing", 9, {}},
         {"skip twice", 9, {"skip"}},
+        {"skip, then skip again and again to the end of the close",
+         9,
+         {"skip", "skip", "skip", "skip", "skip"}},
         {"skip, then the back key during the close", 3, {"back", "skip"}},
         {"the back key while typing, then skip", 11, {"skip", "back"}},
         {"skip in the second after the last line", 13, {"skip"}},
@@ -295,6 +298,7 @@ TEST_F(Dialogue, SkipTheBackKeyAndTapsDuringTheCloseGiveExactlyOneItemShop) {
         ASSERT_NE(startLevelOne(), nullptr);
         ASSERT_TRUE(stepToState(c.startState));
         audio->clear();
+        const int pressed = game->harness.framesStepped();
         if (c.startState == 11) {
             engine::pressBackKey();
         } else {
@@ -305,7 +309,7 @@ TEST_F(Dialogue, SkipTheBackKeyAndTapsDuringTheCloseGiveExactlyOneItemShop) {
         EXPECT_EQ(dialogue()->getDialogueState(), 13);
         EXPECT_TRUE(played("music/effect_duihua_03.mp3"));
         for (const std::string& press : c.laterPress) {
-            stepFrames(8);
+            stepFrames(6);
             if (press == "back") {
                 engine::pressBackKey();
             } else if (dialogue()) {
@@ -313,6 +317,10 @@ TEST_F(Dialogue, SkipTheBackKeyAndTapsDuringTheCloseGiveExactlyOneItemShop) {
             }
         }
         EXPECT_TRUE(screenprobe::stepUntil(*game, 60, [] { return dialogue() == nullptr; }));
+        // One closing animation and the background's fade, not restarted by the later presses.
+        EXPECT_LE(game->harness.framesStepped() - pressed, 24 + 12 + 2);
+        const std::vector<std::string> cues = audio->playedEffects();
+        EXPECT_EQ(std::count(cues.begin(), cues.end(), "music/effect_duihua_03.mp3"), 1);
         stepFrames(60);
         EXPECT_EQ(itemShops(), 1);
         EXPECT_NE(dynamic_cast<ItemsBuyLayer*>(ModalLayer::topModal()), nullptr);
@@ -400,8 +408,8 @@ TEST_F(Dialogue, EachBoxShowsItsSpeakersFaceInTheirMood) {
         {{"false", "false", "1", "Edison", "Hi."},
          false,
          "DuihuaNodeUIXLayer/xxxcaptain_normal.png"},
-        {{"true", "true", "1", "Nobody", "Hi."}, true, ""},
-        {{"false", "true", "7", "Blues", "Hi."}, false, "DuihuaNodeUIXLayer/blues_normal.png"},
+        {{"true", "true", "1", "Zed", "Hi."}, true, ""},
+        {{"false", "true", "0", "Blues", "Hi."}, false, "DuihuaNodeUIXLayer/blues_normal.png"},
         {{"maybe", "true", "2", "Alice", "Hi."}, false, "DuihuaNodeUIXLayer/alice_happy.png"},
         {{"true", "true", "2", "Yuki", "Hi."}, true, "DuihuaNodeUIXLayer/lucy_happy.png"},
     };
@@ -437,8 +445,9 @@ TEST_F(Dialogue, EachBoxShowsItsSpeakersFaceInTheirMood) {
         tapScreen(); // on to the next
         ++index;
     }
-    EXPECT_TRUE(log.contains("Nobody"));
-    EXPECT_TRUE(log.contains("7"));
+    // Each stranger is logged (once a run: values no other test uses).
+    EXPECT_TRUE(log.contains("\"Zed\""));
+    EXPECT_TRUE(log.contains("\"0\""));
 }
 
 TEST_F(Dialogue, EveryShippedDialoguePlaysToTheItemShopWithoutALogLine) {
