@@ -13,6 +13,7 @@
 #include "base/Log.h"
 #include "base/RefPtr.h"
 #include "core/FileUtils.h"
+#include "scene/Label.h"
 #include "ui/ActionManagerEx.h"
 #include "ui/Helper.h"
 #include "ui/ImageView.h"
@@ -44,6 +45,39 @@ template <class T> T* find(ui::Widget* root, const char* name) {
         log("DuihuaLayer: %s has no %s", DuihuaLayer::kLayoutFile, name);
     }
     return widget;
+}
+
+bool showsWhole(ui::Text* label, const std::string& text) {
+    label->setString(text);
+    const Label* renderer = label->getVirtualRenderer();
+    if (!renderer) {
+        return true;
+    }
+    const Size& area = label->getTextAreaSize();
+    const Size box = area.width > 0 || area.height > 0 ? area : label->getContentSize();
+    const Size& drawn = renderer->getTextSize();
+    return drawn.width <= box.width && drawn.height <= box.height;
+}
+
+/// What of `text` the box `label` shows at its font size: all of it, or for a line too long
+/// even at the smallest size, the longest beginning that fits with an ellipsis, so nothing is
+/// drawn outside the box. The label is left empty.
+std::string fittingText(ui::Text* label, const std::string& text) {
+    if (!label || showsWhole(label, text)) {
+        if (label) {
+            label->setString(std::string());
+        }
+        return text;
+    }
+    const std::string ellipsis = "\u2026";
+    int fits = 0;
+    int tooLong = wordShowLength(text);
+    while (tooLong - fits > 1) {
+        const int middle = (fits + tooLong) / 2;
+        (showsWhole(label, wordShowPrefix(middle, text) + ellipsis) ? fits : tooLong) = middle;
+    }
+    label->setString(std::string());
+    return wordShowPrefix(fits, text) + ellipsis;
 }
 
 void opaque(Node* node) {
@@ -236,6 +270,7 @@ void DuihuaLayer::flash(bool upper) {
     Box& box = upper ? _upper : _lower;
     // Sized for the whole line now, so the typing never runs outside the box.
     fitTextInBox(box.content, line->content, box.fontSize);
+    _text = fittingText(box.content, line->content);
     dialogueState = upper ? 3 : 4;
     if (line->flashes()) {
         SoundManager::sharedSoundManager()->effect_duihua_02();
@@ -314,7 +349,7 @@ void DuihuaLayer::typed(bool upper) {
     const info_Talknode* line = currentLine();
     Box& box = upper ? _upper : _lower;
     if (box.content && line) {
-        box.content->setString(line->content);
+        box.content->setString(_text);
     }
     gotoNextNode();
 }
@@ -338,10 +373,10 @@ void DuihuaLayer::wordShowUpdate(float) {
         const bool upper = dialogueState == 9;
         int& shown = upper ? upperShown : lowerShown;
         ui::Text* content = upper ? _upper.content : _lower.content;
-        const int length = wordShowLength(line->content);
+        const int length = wordShowLength(_text);
         shown += 1;
         if (content) {
-            content->setString(wordShowPrefix(shown, line->content));
+            content->setString(wordShowPrefix(shown, _text));
         }
         if (shown >= length) {
             shown = length;

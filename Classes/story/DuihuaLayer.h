@@ -102,6 +102,7 @@ private:
 
     engine::WeakPtr<engine::Node> _parent;
     std::vector<info_Talknode> _lines;
+    std::string _text; // what the current line types: its content, cut to its box if need be
     Box _upper;
     Box _lower;
     engine::Armature* _background = nullptr; // a child

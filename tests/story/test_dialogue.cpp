@@ -362,17 +362,45 @@ TEST_F(Dialogue, AFileWithoutLinesIsLoggedAndTheItemShopOpensAtOnce) {
 }
 
 TEST_F(Dialogue, ALineFarTooLongForItsBoxStaysInsideTheBoxOnTheScreen) {
-    const std::string lineText = repeat("Enemy fighters over the coast, coming in low! ", 9);
-    const std::string cjk = repeat("敌机来袭，全体飞行员立即升空迎战！", 10);
-    useLines({{"true", "false", "1", "Yuki", lineText}, {"false", "false", "1", "Robin", cjk}});
+    struct Case {
+        const char* what;
+        bool upper;
+        std::string content;
+        bool whole; // false: too long even at the smallest font, cut with an ellipsis
+    };
+    const Case cases[] = {
+        {"three boxes of words", true, repeat("Enemy fighters over the coast, coming in low! ", 9),
+         true},
+        {"three boxes of CJK", false, repeat("敌机来袭，全体飞行员立即升空迎战！", 10), true},
+        {"a whole page", true, repeat("Enemy fighters over the coast, coming in low! ", 60), false},
+    };
+    std::vector<Line> lines;
+    for (const Case& c : cases) {
+        lines.push_back({c.upper ? "true" : "false", "false", "1", "Yuki", c.content});
+    }
+    useLines(lines);
     ASSERT_NE(startLevelOne(), nullptr);
-    for (bool upper : {true, false}) {
-        SCOPED_TRACE(upper ? "upper" : "lower");
-        ASSERT_TRUE(stepToState(upper ? 9 : 11));
-        tapScreen();
-        ASSERT_TRUE(stepToState(upper ? 6 : 13));
-        engine::ui::Text* label = content(upper);
-        EXPECT_EQ(label->getString(), upper ? lineText : cjk);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(screenprobe::stepUntil(*game, kStateFrames, [index, &c] {
+            return dialogue() && dialogue()->getLineIndex() == index &&
+                   dialogue()->getDialogueState() == (c.upper ? 9 : 11);
+        }));
+        tapScreen(); // the whole line at the next tick
+        ASSERT_TRUE(stepToState(c.upper ? 6 : 8, 4 * kTickFrames) || stepToState(13, 1));
+        engine::ui::Text* label = content(c.upper);
+        const std::string shown = label->getString();
+        if (c.whole) {
+            EXPECT_EQ(shown, c.content);
+        } else {
+            const std::string ellipsis = "\u2026";
+            ASSERT_GT(shown.size(), ellipsis.size());
+            const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+            EXPECT_EQ(shown.substr(kept.size()), ellipsis);
+            EXPECT_EQ(c.content.compare(0, kept.size(), kept), 0);
+            EXPECT_GT(kept.size(), 200u) << "the box is used, not emptied";
+        }
         EXPECT_LT(label->getFontSize(), 42);
         const engine::Label* text = label->getVirtualRenderer();
         ASSERT_NE(text, nullptr);
@@ -382,16 +410,15 @@ TEST_F(Dialogue, ALineFarTooLongForItsBoxStaysInsideTheBoxOnTheScreen) {
         EXPECT_LE(drawn.height, box.height);
         // The text's box on the screen lies inside the dialogue box's frame.
         const engine::Rect textRect = onScreenRect(label, box);
-        Widget* frame = inDialogue(upper ? "Image_frame_up" : "Image_frame_down");
+        Widget* frame = inDialogue(c.upper ? "Image_frame_up" : "Image_frame_down");
         ASSERT_NE(frame, nullptr);
         const engine::Rect frameRect = onScreenRect(frame, frame->getContentSize());
         EXPECT_TRUE(inside(textRect, frameRect))
             << textRect.origin.x << "," << textRect.origin.y << " " << textRect.size.width << "x"
             << textRect.size.height << " in " << frameRect.origin.x << "," << frameRect.origin.y
             << " " << frameRect.size.width << "x" << frameRect.size.height;
-        if (upper) {
-            tapScreen();
-        }
+        tapScreen(); // on to the next
+        ++index;
     }
 }
 
