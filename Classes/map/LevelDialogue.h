@@ -1,7 +1,7 @@
 #pragma once
 
 /// What follows the choice of a level, on the map or the task board: the level's story
-/// dialogue, then the pre-battle item shop. `level` is the main level, or the side level while
-/// the level type is 2. Until the dialogues exist it opens the item shop straight away on a new
-/// holder in the running scene.
+/// dialogue (DuihuaLayer) over the running screen, then the pre-battle item shop. The caller
+/// has set the profile's level type and level first; `level` is the main level, or the side
+/// level while the level type is 2. A level without a dialogue goes straight to the item shop.
 void openLevelDialogue(int level);

@@ -1,6 +1,6 @@
 // The task board from the hangar's top bar: each side level opens at its main-level milestone,
-// a locked one is refused with the level it needs, and an open one leads on to the item shop
-// as a side level; passed side levels carry their stamp.
+// a locked one is refused with the level it needs, and an open one leads on through its
+// dialogue to the item shop as a side level; passed side levels carry their stamp.
 #include "daily/DailyLaunch.h"
 
 #include "daily/MainTaskLayer.h"
@@ -52,6 +52,7 @@ TEST_F(TaskBoard, EachSideLevelOpensAtItsMilestoneAndLeadsToTheItemShop) {
         ASSERT_NE(openBoard(), nullptr);
         tapOnScreen(sideLevelButton(c.sideLevel));
         stepFrames(kSettleFrames);
+        EXPECT_TRUE(screenprobe::skipDialogue(*game));
         EXPECT_NE(front<ItemsBuyLayer>(), nullptr);
         EXPECT_EQ(profile()->gConfig_getLevelType(), MainTaskLayer::kSideLevelType);
         EXPECT_EQ(profile()->gConfig_getCurrentZhiXianLevel(), c.sideLevel);
@@ -76,6 +77,7 @@ TEST_F(TaskBoard, PassedSideLevelsCarryTheirStampAndCanBePlayedAgain) {
     }
     tapOnScreen(sideLevelButton(2));
     stepFrames(kSettleFrames);
+    EXPECT_TRUE(screenprobe::skipDialogue(*game));
     EXPECT_NE(front<ItemsBuyLayer>(), nullptr);
     EXPECT_EQ(profile()->gConfig_getCurrentZhiXianLevel(), 2);
 }

@@ -228,6 +228,7 @@ TEST_F(MapScreen, ABrokenLevelListShowsWhatItCanAndIsNeverRewritten) {
         EXPECT_EQ(storedList(), c.text);
         openMap();
         tapLevel(9);
+        EXPECT_TRUE(screenprobe::skipDialogue(*game));
         EXPECT_NE(itemShop(), nullptr);
         EXPECT_EQ(LevelManager::sharedLevelManager()->gConfig_getCurrentLevel(), 9);
         EXPECT_EQ(storedList(), c.text);
@@ -251,6 +252,7 @@ TEST_F(MapScreen, AnOpenLevelLeadsToTheItemShopALockedOneToTheNotLevelWindow) {
         tapLevel(c.level);
         EXPECT_EQ(profile->gConfig_getCurrentLevel(), c.open ? c.level : 42);
         EXPECT_EQ(profile->gConfig_getLevelType(), c.open ? 1 : 2);
+        EXPECT_EQ(screenprobe::skipDialogue(*game), c.open);
         EXPECT_EQ(itemShop() != nullptr, c.open);
         EXPECT_EQ(played("music/effect_click.mp3"), c.open);
         if (!c.open) {
@@ -266,6 +268,7 @@ TEST_F(MapScreen, AnOpenLevelLeadsToTheItemShopALockedOneToTheNotLevelWindow) {
 TEST_F(MapScreen, TheBackKeyClosesThePopUpFirstThenTakesTheMapsBackButton) {
     openMap(0);
     tapLevel(1);
+    ASSERT_TRUE(screenprobe::skipDialogue(*game));
     stepFrames(40);
     ASSERT_NE(itemShop(), nullptr);
     BackKeyRouter::route();

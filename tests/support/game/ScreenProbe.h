@@ -95,4 +95,19 @@ inline void closePopups(GameLaunch& game, int settleFrames, int most = 5) {
     }
 }
 
+/// The story dialogue before a level is in front.
+inline bool dialogueInFront() {
+    ModalLayer* front = ModalLayer::topModal();
+    return front && front->getName() == "DuihuaLayer";
+}
+
+/// Skips the story dialogue in front with a tap on its Skip button and steps until it is gone
+/// (at most `maxFrames`); false when no dialogue was in front or it stayed.
+inline bool skipDialogue(GameLaunch& game, int maxFrames = 120) {
+    if (!dialogueInFront() || !tap(game, "Button_skip")) {
+        return false;
+    }
+    return stepUntil(game, maxFrames, [] { return !dialogueInFront(); });
+}
+
 } // namespace screenprobe
