@@ -230,14 +230,16 @@ private:
     /// The first-play guide (stage 1): after the hero flies in, step 1 (flying and firing);
     /// at any other stage the first five skill buttons at once.
     void newUserlevel_01_Guidy_01();
-    /// Steps 2 … 5, scheduled as waves begin: each shows the skill buttons it teaches and
-    /// points at one: fire power, shield, bomb, dash (the repair kit comes with it). A step due
-    /// while the battle is paused (a revive window) waits for it to run again; the battle's end
-    /// cancels those still due.
+    /// Steps 2 … 5, due as waves begin: each shows the skill buttons it teaches and points at
+    /// one: fire power, shield, bomb, dash (the repair kit comes with it). Steps that fall due
+    /// while the battle is paused (a step still open, a revive window) wait in turn until it
+    /// runs again; the battle's end cancels those still due.
+    void queueGuideStep(int step);
+    void openDueGuideStep();
     void openFirstBattleStep(int step);
     void cancelGuideSteps();
     static std::string guideStepKey(int step);
-    static constexpr float kGuideRetrySeconds = 0.5f;
+    static constexpr const char* kGuideQueueKey = "guideStepsDue";
     static constexpr float kGuideSquare = 155; // the side of a skill step's highlight
     void addReviveShield();
     void addVictoryDash();
@@ -269,7 +271,8 @@ private:
     std::deque<info_objectsNode> _pendingPlacements;
     engine::RefVector<engine::Action> _actions;
     engine::RefVector<engine::ui::Button> _skillButtons;
-    SkillButtonBase* _skills[6] = {};          // children of the overlay, or null
+    std::vector<int> _guideStepsDue;  // first-battle guide steps waiting for the battle to run
+    SkillButtonBase* _skills[6] = {}; // children of the overlay, or null
     engine::ui::Button* _skillAnchors[6] = {}; // the plain buttons under them, or null
     engine::ui::LoadingBar* _progressBar = nullptr;
     engine::ui::ImageView* _progressMarker = nullptr;

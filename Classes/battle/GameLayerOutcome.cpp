@@ -161,6 +161,30 @@ void GameLayer::cancelGuideSteps() {
     for (int step = 2; step <= 5; ++step) {
         unschedule(guideStepKey(step));
     }
+    _guideStepsDue.clear();
+    unschedule(kGuideQueueKey);
+}
+
+void GameLayer::queueGuideStep(int step) {
+    _guideStepsDue.push_back(step);
+    if (!isScheduled(kGuideQueueKey)) {
+        schedule([this](float) { openDueGuideStep(); }, 0, kGuideQueueKey);
+    }
+}
+
+void GameLayer::openDueGuideStep() {
+    // A revive window, or a step still open: the lesson waits until the battle runs, or its
+    // pause would be lifted from under the window.
+    if (_guideStepsDue.empty() || LevelManager::sharedLevelManager()->isPaused || !_player ||
+        !_player->getCanControl()) {
+        return;
+    }
+    const int step = _guideStepsDue.front();
+    _guideStepsDue.erase(_guideStepsDue.begin());
+    if (_guideStepsDue.empty()) {
+        unschedule(kGuideQueueKey);
+    }
+    openFirstBattleStep(step);
 }
 
 void GameLayer::newUserlevel_01_Guidy_01() {
@@ -184,13 +208,6 @@ void GameLayer::openFirstBattleStep(int step) {
         {4, 1, -1}, // bomb
         {5, 3, 4},  // dash, and the repair kit beside it
     };
-    if (LevelManager::sharedLevelManager()->isPaused || !_player || !_player->getCanControl()) {
-        // A revive window, or a step still open: the lesson waits until the battle runs, or
-        // its pause would be lifted from under the window.
-        scheduleOnce([this, step](float) { openFirstBattleStep(step); }, kGuideRetrySeconds,
-                     guideStepKey(step));
-        return;
-    }
     for (const Step& entry : steps) {
         SkillButtonBase* pointed = getSkillButton(entry.pointed);
         if (entry.step != step || !pointed) {

@@ -130,8 +130,7 @@ void GameLayer::LeveLogic(float) {
             for (const Step& step : steps) {
                 if (step.wave == _waveIndex) {
                     int which = step.step;
-                    // A key per step: waves that end quickly must not cancel earlier steps.
-                    scheduleOnce([this, which](float) { openFirstBattleStep(which); }, step.delay,
+                    scheduleOnce([this, which](float) { queueGuideStep(which); }, step.delay,
                                  guideStepKey(which));
                 }
             }

@@ -47,39 +47,6 @@ template <class T> T* find(ui::Widget* root, const char* name) {
     return widget;
 }
 
-bool showsWhole(ui::Text* label, const std::string& text) {
-    label->setString(text);
-    const Label* renderer = label->getVirtualRenderer();
-    if (!renderer) {
-        return true;
-    }
-    const Size& area = label->getTextAreaSize();
-    const Size box = area.width > 0 || area.height > 0 ? area : label->getContentSize();
-    const Size& drawn = renderer->getTextSize();
-    return drawn.width <= box.width && drawn.height <= box.height;
-}
-
-/// What of `text` the box `label` shows at its font size: all of it, or for a line too long
-/// even at the smallest size, the longest beginning that fits with an ellipsis, so nothing is
-/// drawn outside the box. The label is left empty.
-std::string fittingText(ui::Text* label, const std::string& text) {
-    if (!label || showsWhole(label, text)) {
-        if (label) {
-            label->setString(std::string());
-        }
-        return text;
-    }
-    const std::string ellipsis = "\u2026";
-    int fits = 0;
-    int tooLong = wordShowLength(text);
-    while (tooLong - fits > 1) {
-        const int middle = (fits + tooLong) / 2;
-        (showsWhole(label, wordShowPrefix(middle, text) + ellipsis) ? fits : tooLong) = middle;
-    }
-    label->setString(std::string());
-    return wordShowPrefix(fits, text) + ellipsis;
-}
-
 void opaque(Node* node) {
     if (node) {
         node->setOpacity(255);
@@ -269,8 +236,7 @@ void DuihuaLayer::flash(bool upper) {
     }
     Box& box = upper ? _upper : _lower;
     // Sized for the whole line now, so the typing never runs outside the box.
-    fitTextInBox(box.content, line->content, box.fontSize);
-    _text = fittingText(box.content, line->content);
+    _text = fitTextInBox(box.content, line->content, box.fontSize);
     dialogueState = upper ? 3 : 4;
     if (line->flashes()) {
         SoundManager::sharedSoundManager()->effect_duihua_02();

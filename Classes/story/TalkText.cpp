@@ -1,5 +1,7 @@
 #include "story/TalkText.h"
 
+#include "story/TalkLines.h"
+
 #include "scene/Label.h"
 #include "ui/Text.h"
 
@@ -9,8 +11,9 @@
 using namespace engine;
 
 namespace {
-// Below this a phone's text is no longer read; a text that needs less is cut by the box.
+// Below this a phone's text is no longer read; a text that needs less is cut to the box.
 constexpr float kSmallestFont = 16;
+const char* const kEllipsis = "\u2026";
 
 /// The box the text is laid out in: its text area, or the widget's size given by a layout.
 Size boxOf(const ui::Text* label) {
@@ -27,21 +30,38 @@ bool fits(const ui::Text* label) {
     const Size& text = renderer->getTextSize();
     return text.width <= box.width && text.height <= box.height;
 }
+bool shownWhole(ui::Text* label, const std::string& text) {
+    label->setString(text);
+    return fits(label);
+}
+
 } // namespace
 
-void fitTextInBox(ui::Text* label, const std::string& text, float fontSize) {
+std::string fitTextInBox(ui::Text* label, const std::string& text, float fontSize) {
     if (!label) {
-        return;
+        return text;
     }
     label->setFontSize(fontSize);
     const Size box = boxOf(label);
-    if (box.width > 0 && box.height > 0) {
-        label->setString(text);
+    std::string typed = text;
+    if (box.width > 0 && box.height > 0 && !shownWhole(label, text)) {
         float size = fontSize;
         while (!fits(label) && size > kSmallestFont) {
             size = std::max(kSmallestFont, std::floor(size * 0.9f));
             label->setFontSize(size);
         }
+        if (!fits(label)) {
+            // The longest beginning that fits with the ellipsis, found by halving.
+            int fitting = 0;
+            int tooLong = wordShowLength(text);
+            while (tooLong - fitting > 1) {
+                const int middle = (fitting + tooLong) / 2;
+                (shownWhole(label, wordShowPrefix(middle, text) + kEllipsis) ? fitting : tooLong) =
+                    middle;
+            }
+            typed = wordShowPrefix(fitting, text) + kEllipsis;
+        }
     }
     label->setString(std::string());
+    return typed;
 }

@@ -212,7 +212,7 @@ void XinShouLayer::wordShowUpdate(float) {
     if (lineIndex >= static_cast<int>(_lines.size())) {
         return;
     }
-    const std::string& text = _lines[lineIndex].content;
+    const std::string& text = _typed;
     switch (talkState) {
     case kTyping: {
         ++shownChars;
@@ -262,10 +262,8 @@ void XinShouLayer::Donghua_kZhankai() {
 
 void XinShouLayer::Donghua_kShanshuo_Down() {
     const info_XinShounode& line = _lines[lineIndex];
-    if (_content) {
-        fitTextInBox(_content, line.content, _fontSize);
-        _content->setString("");
-    }
+    // Sized for the whole line now, so the typing never runs outside the box.
+    _typed = fitTextInBox(_content, line.content, _fontSize);
     talkState = kFlashing;
     if (line.flashes()) {
         SoundManager::sharedSoundManager()->effect_duihua_02();

@@ -77,6 +77,7 @@ private:
     engine::ui::ImageView* _face = nullptr;
     engine::ui::Text* _name = nullptr;
     engine::ui::Text* _content = nullptr;
+    std::string _typed; // the current line as it fits its box
     int talkState = 0;
     int lineIndex = 0;
     int shownChars = 0;

@@ -429,18 +429,37 @@ TEST_F(Hangar, TheTurntableTurnsTheCentredPlaneOnlyWhileItStands) {
     EXPECT_EQ(plane->getRotation3D(), turned);
 }
 
-TEST_F(Hangar, GuideHooksRecordTheirStepAndShowNothing) {
+TEST_F(Hangar, GuideStepsPointAtTheStartAndTheWingmanBayWhenTheyCanBePressed) {
     struct Case {
+        const char* what;
         int stage;
-        int step; // 0: none recorded
+        int completed;
+        int plane;
+        int step; // 0: none
+        engine::Rect rect;
     };
-    for (const Case& c : {Case{1, 8}, Case{4, 22}, Case{2, 0}, Case{0, 0}}) {
-        SCOPED_TRACE("stage " + std::to_string(c.stage));
+    const Case cases[] = {
+        {"stage 1: the way to the map", 1, 0, 1, 8, engine::Rect(330, 90, 420, 140)},
+        {"stage 4: the wingman bay", 4, 3, 1, 22, engine::Rect(340, 280, 180, 180)},
+        {"stage 4 before the wingman can be had", 4, 2, 1, 0, {}},
+        {"stage 1 on a plane not owned", 1, 0, 4, 0, {}},
+        {"stage 2", 2, 1, 1, 0, {}},
+        {"guide over", 5, 3, 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         profile()->guideStep = 0;
         profile()->gConfig_setNewuserguideType(c.stage);
-        openHangarOn(1);
-        EXPECT_EQ(profile()->guideStep, c.step);
-        EXPECT_EQ(ModalLayer::topModal(), nullptr);
+        profile()->gConfig_setComplateLevel(c.completed);
+        openHangarOn(c.plane);
+        EXPECT_EQ(screenprobe::guideStepShown(), c.step);
+        if (c.step == 0) {
+            EXPECT_EQ(ModalLayer::topModal(), nullptr);
+            continue;
+        }
+        ASSERT_TRUE(screenprobe::runGuideTalk(*game));
+        EXPECT_EQ(screenprobe::guideHighlight()->getRect(), c.rect);
+        // The next scene change takes the screen, its highlight and all.
     }
 }
 

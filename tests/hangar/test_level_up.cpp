@@ -154,11 +154,27 @@ TEST_F(LevelUpScreen, ALevelUpTakesTheExactPriceAndARefusalOpensTheCoinShop) {
     EXPECT_EQ(level(1), 6);
 }
 
+TEST_F(LevelUpScreen, AtGuideStageTwoTheLevelUpIsPointedAtAndPressedThroughTheHighlight) {
+    setPlane(1, 1, 1);
+    profile()->gConfig_setNewuserguideType(2);
+    open(scenes::kFighterBay);
+    EXPECT_EQ(profile()->gConfig_getNewuserguideType(), 3);
+    EXPECT_EQ(screenprobe::guideStepShown(), 19);
+    ASSERT_TRUE(screenprobe::runGuideTalk(*game));
+    EXPECT_EQ(screenprobe::guideHighlight()->getRect(), engine::Rect(340, 92, 400, 160));
+    tap("Button_help"); // outside: nothing
+    EXPECT_EQ(ModalLayer::topModal(), nullptr);
+    tap("Button_shengji");
+    EXPECT_EQ(screenprobe::guideHighlight(), nullptr);
+    EXPECT_EQ(level(1), 2);
+}
+
 TEST_F(LevelUpScreen, ItsButtonsAndTheBackKeyLeadOnAndTheGuideMovesOn) {
+    // Waiting for its star-up, the plane has no level-up to point at: the stage still moves.
     setPlane(2, 19, 1);
     profile()->gConfig_setNewuserguideType(2);
     open(scenes::kFighterBay);
-    EXPECT_EQ(profile()->guideStep, 19);
+    EXPECT_EQ(screenprobe::guideStepShown(), 0);
     EXPECT_EQ(profile()->gConfig_getNewuserguideType(), 3);
 
     tap("Button_help");

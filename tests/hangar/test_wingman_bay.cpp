@@ -145,7 +145,8 @@ TEST_F(WingmanBay, AfterAResetShowsWingmanZeroLockedWithItsFigures) {
     EXPECT_EQ(shown(), "0");
     EXPECT_EQ(centred(), 0);
     EXPECT_TRUE(played("music/voice_liaoji_01.mp3"));
-    EXPECT_EQ(lm()->guideStep, 23);
+    // Too few levels for the free wingman: the guide waits.
+    EXPECT_EQ(screenprobe::guideStepShown(), 0);
     EXPECT_TRUE(onStage("Button_unlock"));
     for (const char* hidden : {"Button_shengji", "Button_chuzhan", "Button_chuzhan_no"}) {
         EXPECT_FALSE(onStage(hidden)) << hidden;
@@ -213,12 +214,32 @@ TEST_F(WingmanBay, UnlockAsksForEnoughLevelsThenForCrystals) {
     EXPECT_EQ(timesPlayed("music/effect_upgrade.mp3"), 3);
 }
 
-TEST_F(WingmanBay, AnUnlockDuringTheGuideMovesItOn) {
+TEST_F(WingmanBay, AnUnlockDuringTheGuideEndsItAndPointsAtTheDeployButton) {
     lm()->gConfig_setComplateLevel(3);
     lm()->gConfig_setNewuserguideType(4);
+    show("2"); // the bay opens on the free first wingman all the same
     openBay();
+    EXPECT_EQ(shown(), "0");
+    EXPECT_EQ(screenprobe::guideStepShown(), 23);
+    ASSERT_TRUE(screenprobe::runGuideTalk(*game));
+    EXPECT_EQ(screenprobe::guideHighlight()->getRect(), engine::Rect(340, 80, 400, 140));
     tap("Button_unlock");
-    EXPECT_EQ(lm()->guideStep, 24);
+    EXPECT_EQ(lm()->gConfig_getLiaoji_Lock(0), 1);
+    EXPECT_EQ(lm()->gConfig_getNewuserguideType(), 5);
+    EXPECT_EQ(screenprobe::guideStepShown(), 24);
+    ASSERT_TRUE(screenprobe::runGuideTalk(*game));
+    EXPECT_EQ(screenprobe::guideHighlight()->getRect(), engine::Rect(40, 107, 240, 90));
+    tap("Button_chuzhan");
+    EXPECT_EQ(lm()->gConfig_getLiaoji_ShangChang(0), 1);
+    EXPECT_EQ(screenprobe::guideHighlight(), nullptr);
+}
+
+TEST_F(WingmanBay, AStageFourPlayerWithTheWingmanAlreadyFinishesTheGuideOnEntering) {
+    lm()->gConfig_setComplateLevel(3);
+    lm()->gConfig_setLiaoji_Lock(0, 1);
+    lm()->gConfig_setNewuserguideType(4);
+    openBay();
+    EXPECT_EQ(screenprobe::guideStepShown(), 0);
     EXPECT_EQ(lm()->gConfig_getNewuserguideType(), 5);
 }
 

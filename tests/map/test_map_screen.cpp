@@ -290,21 +290,43 @@ TEST_F(MapScreen, TheBackKeyClosesThePopUpFirstThenTakesTheMapsBackButton) {
     }));
 }
 
-TEST_F(MapScreen, GuideHooksRecordTheirStepAndShowNothingYet) {
+TEST_F(MapScreen, GuideStepsPointAtTheNextLevelOnceItIsOpen) {
     struct Case {
         int stage;
-        int step; // -1: left as it was
+        int completed;
+        int step; // 0: none
+        engine::Rect rect;
+        int level; // the level button under it, 0: the back button
+    };
+    const Case cases[] = {
+        {1, 0, 9, engine::Rect(355, 340, 80, 80), 1},
+        {2, 1, 16, engine::Rect(565, 450, 80, 80), 2},
+        {3, 2, 17, engine::Rect(790, 410, 80, 80), 3},
+        {4, 3, 21, engine::Rect(790, 97, 240, 110), 0},
+        {3, 1, 0, {}, 0}, // level 3 not open yet
+        {4, 2, 0, {}, 0}, // the wingman not to be had yet
+        {0, 0, 0, {}, 0},
+        {5, 3, 0, {}, 0},
     };
     LevelManager* profile = LevelManager::sharedLevelManager();
-    for (const Case& c :
-         {Case{0, -1}, Case{1, 9}, Case{2, 16}, Case{3, 17}, Case{4, 21}, Case{5, -1}}) {
-        SCOPED_TRACE("stage " + std::to_string(c.stage));
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage) + ", completed " +
+                     std::to_string(c.completed));
         profile->gConfig_setNewuserguideType(c.stage);
-        profile->guideStep = -1;
-        openMap(0);
-        EXPECT_EQ(profile->guideStep, c.step);
-        EXPECT_EQ(ModalLayer::topModal(), nullptr);
+        openMap(c.completed);
+        EXPECT_EQ(screenprobe::guideStepShown(), c.step);
         EXPECT_EQ(profile->gConfig_getNewuserguideType(), c.stage);
+        if (c.step == 0) {
+            EXPECT_EQ(ModalLayer::topModal(), nullptr);
+            continue;
+        }
+        ASSERT_TRUE(screenprobe::runGuideTalk(*game));
+        const engine::Rect& rect = screenprobe::guideHighlight()->getRect();
+        EXPECT_EQ(rect, c.rect);
+        engine::ui::Widget* under =
+            c.level ? levelButton(c.level) : screenprobe::widget("Button_back");
+        ASSERT_NE(under, nullptr);
+        EXPECT_TRUE(rect.containsPoint(onScreen(under))) << "the highlight misses its button";
     }
 }
 

@@ -242,19 +242,31 @@ TEST_F(ItemShop, CloseAndTheBackKeyOnlyClose) {
     }
 }
 
-TEST_F(ItemShop, GuideStagesOneToThreeSetTheirStepAndShowNothing) {
+TEST_F(ItemShop, GuideStagesOneToThreePointAtTheStartButton) {
     struct Case {
         int stage;
-        int step;
+        int step; // 0: none
     };
-    for (const Case& c : {Case{1, 12}, Case{2, 13}, Case{3, 14}, Case{0, -1}, Case{4, -1}}) {
+    for (const Case& c : {Case{1, 12}, Case{2, 13}, Case{3, 14}, Case{0, 0}, Case{4, 0}}) {
         SCOPED_TRACE(c.stage);
         profile()->gConfig_setNewuserguideType(c.stage);
-        profile()->guideStep = -1;
-        openItemShop();
-        EXPECT_EQ(profile()->guideStep, c.step);
-        EXPECT_NE(front<ItemsBuyLayer>(), nullptr) << "nothing over the shop";
-        pressBack();
+        engine::Layer* holder = engine::Layer::create();
+        ItemsBuyLayer* shop = ItemsBuyLayer::create(holder);
+        ASSERT_NE(shop, nullptr);
+        shop->DoModal();
+        scene()->addChild(holder, ModalLayer::kZOrder);
+        stepFrames(kSettleFrames);
+        EXPECT_EQ(screenprobe::guideStepShown(), c.step);
+        if (c.step != 0) {
+            // The talk is in front of the shop, and the back key leaves it be.
+            pressBack();
+            EXPECT_EQ(screenprobe::guideStepShown(), c.step);
+            ASSERT_TRUE(screenprobe::runGuideTalk(*game));
+            EXPECT_EQ(screenprobe::guideHighlight()->getRect(), engine::Rect(330, 315, 420, 140));
+            EXPECT_EQ(front<ItemsBuyLayer>(), shop);
+        }
+        holder->removeFromParent();
+        stepFrames(1);
     }
 }
 

@@ -25,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -552,26 +554,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkillsShown,
                                            ShownCase{"LevelFortyNine", 10, 49, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Skills, TheFirstBattleShowsEachButtonWhenItsStepComes) {
-    // Missile-only waves end at once, so waves 1 to 4 begin within the first frames and the
-    // steps come 5, 3, 5 and 5 s after their waves: shield first, then fire power and bomb
-    // together, then dash and medicine.
-    std::vector<Wave> waves(5, Wave{"1", {Placement{"99", "0"}}});
+TEST_F(Skills, TheFirstBattleRevealsEachButtonWithTheStepThatPointsAtIt) {
+    // Missile-only waves end at once, so waves 1 to 4 begin within the first frames and their
+    // steps fall due together, 3 to 5 s in: they open one after the other, each once the one
+    // before has been pressed through and the battle runs again. The missiles come down the
+    // left edge, away from the hero, and a far enemy holds the last wave, so the battle
+    // outlasts the steps.
+    std::vector<Wave> waves(5, Wave{"1", {Placement{"99", "0", "0"}}});
+    waves.push_back(Wave{"1", {Placement{"1", "100000"}}});
     testsupport::writeFile(fixture.file("wav01.json"), levelJson(waves));
     startBattle(1, 1);
     auto shown = [this] {
-        std::array<bool, 5> out{};
+        std::set<int> out;
         for (int i = 0; i < 5; ++i) {
-            out[static_cast<std::size_t>(i)] = button(i)->isVisible();
+            if (button(i)->isVisible()) {
+                out.insert(i);
+            }
         }
         return out;
     };
-    step(kFramesPerSecond);
-    EXPECT_EQ(shown(), (std::array<bool, 5>{false, false, false, false, false}));
-    step(3 * kFramesPerSecond);
-    EXPECT_EQ(shown(), (std::array<bool, 5>{false, false, true, false, false}));
-    step(2 * kFramesPerSecond);
-    EXPECT_EQ(shown(), (std::array<bool, 5>{true, true, true, true, true}));
+    struct Taught {
+        int pointed;
+        std::set<int> buttons;
+    };
+    const std::map<int, Taught> taught = {
+        {2, {0, {0}}}, {3, {2, {2}}}, {4, {1, {1}}}, {5, {3, {3, 4}}}};
+    std::set<int> seen;
+    std::set<int> expected;
+    for (int i = 0; i < 60 * kFramesPerSecond && seen.size() < 5; ++i) {
+        const int opened = screenprobe::guideStepShown();
+        if (opened == 0 || seen.count(opened)) {
+            step();
+            continue;
+        }
+        SCOPED_TRACE("step " + std::to_string(opened));
+        seen.insert(opened);
+        EXPECT_TRUE(LevelManager::sharedLevelManager()->isPaused);
+        ASSERT_TRUE(screenprobe::runGuideTalk(*game));
+        if (opened == 1) {
+            EXPECT_EQ(shown(), std::set<int>{});
+            continue; // the finger ends it after 2 s
+        }
+        ASSERT_EQ(taught.count(opened), 1u);
+        const Taught& t = taught.at(opened);
+        expected.insert(t.buttons.begin(), t.buttons.end());
+        EXPECT_EQ(shown(), expected);
+        const engine::Rect& rect = screenprobe::guideHighlight()->getRect();
+        const engine::Vec2 centre = button(t.pointed)->screenCentre();
+        EXPECT_TRUE(rect.containsPoint(centre)) << "the highlight misses its button";
+        game->harness.tap(centre);
+        step();
+        EXPECT_EQ(screenprobe::guideHighlight(), nullptr);
+        EXPECT_FALSE(LevelManager::sharedLevelManager()->isPaused);
+    }
+    EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(shown(), (std::set<int>{0, 1, 2, 3, 4}));
 }
 
 // --- Plain overlay buttons -------------------------------------------------------------------

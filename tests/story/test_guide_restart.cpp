@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -277,6 +278,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedPlayer{"stage 3, level 2 won", 3, 2},
                       SavedPlayer{"stage 4, level 3 won", 4, 3},
                       SavedPlayer{"stage 4, too few levels for the wingman", 4, 2},
-                      SavedPlayer{"stage 4, first wingman unlocked already", 4, 3, 1, true}));
+                      SavedPlayer{"stage 4, first wingman unlocked already", 4, 3, 1, true}),
+    [](const ::testing::TestParamInfo<SavedPlayer>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c))) {
+                name += *c;
+            } else if (!name.empty() && name.back() != '_') {
+                name += '_';
+            }
+        }
+        return name;
+    });
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "shell/ModalLayer.h"
 #include "shell/WindowsLayer.h"
+#include "story/GuideLayer.h"
+#include "story/XinShouLayer.h"
 
 #include "armature/ArmatureDataManager.h"
 #include "core/BackKey.h"
@@ -108,6 +110,54 @@ inline bool skipDialogue(GameLaunch& game, int maxFrames = 120) {
         return false;
     }
     return stepUntil(game, maxFrames, [] { return !dialogueInFront(); });
+}
+
+/// The first node named `name` under `node`, depth first; null when none.
+inline engine::Node* findNamed(engine::Node* node, const std::string& name) {
+    if (!node) {
+        return nullptr;
+    }
+    if (node->getName() == name) {
+        return node;
+    }
+    for (engine::Node* child : node->getChildren()) {
+        if (engine::Node* found = findNamed(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+/// The step of the new-player guide on the running scene, its talk or its highlight; 0 when
+/// none.
+inline int guideStepShown() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Node* talk = findNamed(scene, XinShouLayer::kName);
+    engine::Node* highlight = findNamed(scene, GuideLayer::kName);
+    return talk ? talk->getTag() : highlight ? highlight->getTag() : 0;
+}
+
+/// The guide's highlight on the running scene; null when none.
+inline GuideLayer* guideHighlight() {
+    return dynamic_cast<GuideLayer*>(
+        findNamed(engine::Director::getInstance()->getRunningScene(), GuideLayer::kName));
+}
+
+/// Plays the guide's talk on stage to its end, tapping to hurry it, until its highlight shows
+/// (at most `maxFrames`); false when it did not.
+inline bool runGuideTalk(GameLaunch& game, int maxFrames = 1200) {
+    for (int f = 0; f < maxFrames; ++f) {
+        GuideLayer* highlight = guideHighlight();
+        if (highlight && highlight->isVisible() &&
+            !findNamed(engine::Director::getInstance()->getRunningScene(), XinShouLayer::kName)) {
+            return true;
+        }
+        if (f % 15 == 0) {
+            game.harness.tap(engine::Vec2(540, 1200));
+        }
+        stepFrame(game);
+    }
+    return false;
 }
 
 } // namespace screenprobe
