@@ -77,6 +77,8 @@ bool XinShouLayer::init() {
         lm->setResume();
         return false;
     }
+    ++liveTalks();
+    _counted = true;
     setTag(lm->guideStep);
     ui::Widget* root = getRoot();
     root->setLocalZOrder(1);
@@ -158,9 +160,17 @@ void XinShouLayer::HideModal() {
     ModalLayer::HideModal();
 }
 
-void XinShouLayer::onExit() {
-    ModalLayer::onExit();
-    ui::ActionManagerEx::getInstance()->releaseActions(kAnimationFile);
+XinShouLayer::~XinShouLayer() {
+    // The screen a fade brings in builds its talk before the one it replaces goes: the layout's
+    // animations are bound to the newest talk and released with the last.
+    if (_counted && --liveTalks() == 0) {
+        ui::ActionManagerEx::getInstance()->releaseActions(kAnimationFile);
+    }
+}
+
+int& XinShouLayer::liveTalks() {
+    static int live = 0;
+    return live;
 }
 
 void XinShouLayer::onBackKey() {

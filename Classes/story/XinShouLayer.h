@@ -36,7 +36,6 @@ public:
                                 float height);
     void DoModal();
     void HideModal() override;
-    void onExit() override;
     void onBackKey() override;
 
     /// The talk file's text for the current guide step; empty when the step has no file or it
@@ -67,6 +66,7 @@ public:
 
 protected:
     XinShouLayer(engine::Node* parentLayer, const engine::Rect& rect);
+    ~XinShouLayer() override;
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
     bool init() override;
 
@@ -77,7 +77,9 @@ private:
     engine::ui::ImageView* _face = nullptr;
     engine::ui::Text* _name = nullptr;
     engine::ui::Text* _content = nullptr;
-    std::string _typed; // the current line as it fits its box
+    static int& liveTalks();
+    bool _counted = false; // counted in liveTalks
+    std::string _typed;    // the current line as it fits its box
     int talkState = 0;
     int lineIndex = 0;
     int shownChars = 0;

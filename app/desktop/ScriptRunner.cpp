@@ -70,6 +70,15 @@ const ScriptCommand* ScriptRunner::current() const {
     return _next < _script.commands.size() ? &_script.commands[_next] : nullptr;
 }
 
+bool ScriptRunner::screenshotSoon() const {
+    for (std::size_t i = _next; i < _script.commands.size() && i <= _next + 1; ++i) {
+        if (_script.commands[i].kind == ScriptCommand::Kind::Screenshot) {
+            return true;
+        }
+    }
+    return false;
+}
+
 ScriptRunner::Status ScriptRunner::advance(float elapsed) {
     if (_status != Status::Running) {
         return _status;

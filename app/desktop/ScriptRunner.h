@@ -40,6 +40,9 @@ public:
     const std::string& failure() const { return _failure; }
     /// The command being run or next to run; null once the script has ended.
     const ScriptCommand* current() const;
+    /// A screenshot is the command in progress or the one after it: a headless host need only
+    /// draw the frames until then.
+    bool screenshotSoon() const;
 
 private:
     /// Starts the command at `_next`; false when it holds the script for frames.

@@ -172,10 +172,18 @@ int runHeadless(Run& run, engine::HeadlessHost& host) {
     }
     int exitCode = EXIT_OK;
     engine::Director* director = engine::Director::getInstance();
+    // Drawing is most of a headless frame's cost: a script's screenshots need only the frames
+    // just before them, unless the run ends on a screenshot or shows the frame rate.
+    const bool drawOnlyForShots =
+        run.script && run.frames && args.screenshotPath.empty() && !args.showFps;
     // The script starts once the first frame has put the first screen on stage.
     while (!director->isEndRequested()) {
         if (limit >= 0 && host.framesStepped() >= limit) {
             break;
+        }
+        if (drawOnlyForShots) {
+            const bool draw = run.script && run.script->screenshotSoon();
+            director->setRenderBackend(draw ? run.frames : nullptr);
         }
         host.stepFrames(1);
         if (!run.scriptStep(step, exitCode)) {
