@@ -173,10 +173,12 @@ void GameLayer::queueGuideStep(int step) {
 }
 
 void GameLayer::openDueGuideStep() {
-    // A revive window, or a step still open: the lesson waits until the battle runs, or its
-    // pause would be lifted from under the window.
+    // A step still open, a hero going down, a revive window: the lesson waits until the
+    // battle runs on, or its pause would be lifted from under the window.
+    const bool heroDown = _player && (_player->getHeroState() == Player::kboom ||
+                                      _player->getHeroState() == Player::kdead);
     if (_guideStepsDue.empty() || LevelManager::sharedLevelManager()->isPaused || !_player ||
-        !_player->getCanControl()) {
+        heroDown || !_player->getCanControl()) {
         return;
     }
     const int step = _guideStepsDue.front();

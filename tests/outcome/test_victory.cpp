@@ -266,17 +266,28 @@ TEST_F(Outcome, WinningTheNextLevelAdvancesTheCampaignAndAnOlderOneDoesNot) {
     }
 }
 
-TEST_F(Outcome, GuideHooksSetTheirStepAndTheFirstWinMovesTheGuideOn) {
+TEST_F(Outcome, GuideStepsPointAtTheWayOnAndTheFirstWinMovesTheGuideOn) {
     struct Case {
         int stage, step, stageAfter;
+        const char* button; // what the highlight lies over
     };
-    for (const Case& c : {Case{1, 15, 2}, Case{2, 18, 2}, Case{3, 20, 4}, Case{5, -1, 5}}) {
+    for (const Case& c : {Case{1, 15, 2, "Button_jixu"}, Case{2, 18, 2, "Button_qianghua"},
+                          Case{3, 20, 4, "Button_jixu"}, Case{5, 0, 5, nullptr}}) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         lm()->gConfig_setNewuserguideType(c.stage);
-        lm()->guideStep = -1;
         ASSERT_NE(win(Battle{}), nullptr);
-        EXPECT_EQ(lm()->guideStep, c.step);
+        EXPECT_EQ(screenprobe::guideStepShown(), c.step);
         EXPECT_EQ(lm()->gConfig_getNewuserguideType(), c.stageAfter);
+        if (!c.button) {
+            continue;
+        }
+        ASSERT_TRUE(screenprobe::runGuideTalk(*game));
+        engine::ui::Widget* under = screenprobe::widget(c.button);
+        ASSERT_NE(under, nullptr);
+        const engine::Size& size = under->getContentSize();
+        const engine::Vec2 centre =
+            under->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        EXPECT_TRUE(screenprobe::guideHighlight()->getRect().containsPoint(centre));
     }
 }
 
@@ -478,14 +489,13 @@ TEST_F(Outcome, DuringTheGuideADefeatGivesTwentyStamina) {
         int staminaAfter;
         int step;
     };
-    for (const Case& c : {Case{1, 70, 7}, Case{4, 70, 7}, Case{5, 50, -1}}) {
+    for (const Case& c : {Case{1, 70, 7}, Case{4, 70, 7}, Case{5, 50, 0}}) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         lm()->gConfig_setNewuserguideType(c.stage);
-        lm()->guideStep = -1;
         setMasked(&LevelManager::gConfig_setTiLi, 50);
         ASSERT_NE(lose(), nullptr);
         EXPECT_EQ(lm()->gConfig_returnTiLi()->getValue(), c.staminaAfter);
-        EXPECT_EQ(lm()->guideStep, c.step);
+        EXPECT_EQ(screenprobe::guideStepShown(), c.step);
         EXPECT_EQ(screenprobe::text("Label_TiLi"), std::to_string(c.staminaAfter));
     }
     // Capped at 100.

@@ -611,6 +611,35 @@ TEST_F(Skills, TheFirstBattleRevealsEachButtonWithTheStepThatPointsAtIt) {
     EXPECT_EQ(shown(), (std::set<int>{0, 1, 2, 3, 4}));
 }
 
+TEST_F(Skills, AGuideStepDueWhileTheHeroIsDownWaitsForTheReviveAndTheBattleToRunOn) {
+    std::vector<Wave> waves(5, Wave{"1", {Placement{"99", "0", "0"}}});
+    waves.push_back(Wave{"1", {Placement{"1", "100000"}}});
+    testsupport::writeFile(fixture.file("wav01.json"), levelJson(waves));
+    startBattle(1, 1);
+    ASSERT_TRUE(screenprobe::stepUntil(*game, 10 * kFramesPerSecond,
+                                       [] { return screenprobe::guideStepShown() == 1; }));
+    ASSERT_TRUE(screenprobe::runGuideTalk(*game));
+    ASSERT_TRUE(screenprobe::stepUntil(*game, 5 * kFramesPerSecond,
+                                       [] { return screenprobe::guideStepShown() == 0; }));
+    // Shot down before the next lesson: its time comes while the hero tumbles and the revive
+    // window is up, and it waits.
+    hero()->boom();
+    auto reviveUp = [] {
+        return screenprobe::findNamed(engine::Director::getInstance()->getRunningScene(),
+                                      "GameLayerFuhuoLayer") != nullptr;
+    };
+    ASSERT_TRUE(screenprobe::stepUntil(*game, 5 * kFramesPerSecond, reviveUp));
+    for (int i = 0; i < 10 * kFramesPerSecond; ++i) {
+        step();
+        ASSERT_EQ(screenprobe::guideStepShown(), 0) << "frame " << i;
+    }
+    ASSERT_TRUE(screenprobe::tap(*game, "Button_on"));
+    EXPECT_TRUE(screenprobe::stepUntil(*game, 10 * kFramesPerSecond,
+                                       [] { return screenprobe::guideStepShown() != 0; }));
+    EXPECT_EQ(hero()->getHeroState(), Player::kalive);
+    EXPECT_TRUE(LevelManager::sharedLevelManager()->isPaused) << "the step pauses the battle";
+}
+
 // --- Plain overlay buttons -------------------------------------------------------------------
 
 TEST_F(Skills, PlainDashButtonUnderAShownSkillButtonTakesNoTouches) {
