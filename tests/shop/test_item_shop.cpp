@@ -35,8 +35,13 @@ protected:
         shop->DoModal();
         scene()->addChild(holder, ModalLayer::kZOrder);
         stepFrames(kSettleFrames);
-        ASSERT_EQ(front<ItemsBuyLayer>(), shop);
+        // In front, unless a guide step opened over it.
+        if (screenprobe::guideStepShown() == 0) {
+            ASSERT_EQ(front<ItemsBuyLayer>(), shop);
+        }
+        _shop = shop;
     }
+    ItemsBuyLayer* _shop = nullptr; // the one openItemShop opened last
     static int stock(int kind) { return profile()->gConfig_returnWuPinItems(kind)->getValue(); }
     static void setStock(int kind, int count) {
         profile()->gConfig_setWuPinItems(cellOf(count), kind);
@@ -250,12 +255,8 @@ TEST_F(ItemShop, GuideStagesOneToThreePointAtTheStartButton) {
     for (const Case& c : {Case{1, 12}, Case{2, 13}, Case{3, 14}, Case{0, 0}, Case{4, 0}}) {
         SCOPED_TRACE(c.stage);
         profile()->gConfig_setNewuserguideType(c.stage);
-        engine::Layer* holder = engine::Layer::create();
-        ItemsBuyLayer* shop = ItemsBuyLayer::create(holder);
-        ASSERT_NE(shop, nullptr);
-        shop->DoModal();
-        scene()->addChild(holder, ModalLayer::kZOrder);
-        stepFrames(kSettleFrames);
+        openItemShop();
+        ItemsBuyLayer* shop = _shop;
         EXPECT_EQ(screenprobe::guideStepShown(), c.step);
         if (c.step != 0) {
             // The talk is in front of the shop, and the back key leaves it be.
@@ -265,7 +266,7 @@ TEST_F(ItemShop, GuideStagesOneToThreePointAtTheStartButton) {
             EXPECT_EQ(screenprobe::guideHighlight()->getRect(), engine::Rect(330, 315, 420, 140));
             EXPECT_EQ(front<ItemsBuyLayer>(), shop);
         }
-        holder->removeFromParent();
+        shop->getParent()->removeFromParent(); // its holder
         stepFrames(1);
     }
 }
