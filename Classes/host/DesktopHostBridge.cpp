@@ -1,5 +1,7 @@
 #include "host/DesktopHostBridge.h"
 
+#include "host/Settings.h"
+
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
@@ -18,7 +20,6 @@
 
 namespace {
 
-const char* const kSettingsFile = "settings.ini";
 const char* const kPackageName = "com.larkmoor.vantor";
 
 std::optional<bool>& musicFlag() {
@@ -45,35 +46,22 @@ std::string lower(std::string text) {
     return text;
 }
 
-// The last valid "music=" line of the settings text, if any.
+// The music line of the settings text, if any and valid.
 std::optional<bool> musicSetting(const std::string& text) {
-    std::optional<bool> setting;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        const std::string line = trim(text.substr(start, end - start));
-        start = end + 1;
-        const std::size_t equals = line.find('=');
-        if (line.empty() || line[0] == '#' || line[0] == ';' || equals == std::string::npos) {
-            continue;
-        }
-        if (lower(trim(line.substr(0, equals))) != "music") {
-            continue;
-        }
-        const std::string value = lower(trim(line.substr(equals + 1)));
-        if (value == "on") {
-            setting = true;
-        } else if (value == "off") {
-            setting = false;
-        } else {
-            engine::log("%s: music=%s is neither on nor off, ignored", kSettingsFile,
-                        value.c_str());
-        }
+    const std::optional<std::string> value = settings::valueIn(text, "music");
+    if (!value) {
+        return std::nullopt;
     }
-    return setting;
+    const std::string setting = lower(*value);
+    if (setting == "on") {
+        return true;
+    }
+    if (setting != "off") {
+        engine::log("%s: music=%s is neither on nor off, ignored", settings::kFileName,
+                    setting.c_str());
+        return std::nullopt;
+    }
+    return false;
 }
 
 std::string environment(const char* name) {
@@ -128,7 +116,7 @@ bool DesktopHostBridge::isMusicEnabled() {
         return true;
     }
     const std::string text =
-        engine::FileUtils::getInstance()->getStringFromFile(folder + kSettingsFile);
+        engine::FileUtils::getInstance()->getStringFromFile(folder + settings::kFileName);
     return musicSetting(text).value_or(true);
 }
 

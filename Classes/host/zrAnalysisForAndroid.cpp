@@ -10,10 +10,7 @@ std::string forLog(const std::string& method, const std::string& value) {
     if (method != "getDeviceID" && method != "getIMSI") {
         return value;
     }
-    const std::size_t shown = value.size() > 4 ? 4 : 0;
-    std::string masked(value.size() - shown, '*');
-    masked += value.substr(value.size() - shown);
-    return masked;
+    return zrAnalysisForAndroid::masked(value);
 }
 
 } // namespace
@@ -22,4 +19,11 @@ std::string zrAnalysisForAndroid::getJavaString(const std::string& method) {
     std::string value = HostBridge::current().deviceString(method);
     engine::log("%s:%s", method.c_str(), forLog(method, value).c_str());
     return value;
+}
+
+std::string zrAnalysisForAndroid::masked(const std::string& value) {
+    const std::size_t shown = value.size() > 4 ? 4 : 0;
+    std::string hidden(value.size() - shown, '*');
+    hidden += value.substr(value.size() - shown);
+    return hidden;
 }

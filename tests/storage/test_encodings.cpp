@@ -1,6 +1,7 @@
 // Base64, the byte scrambler and the user-defaults entries of KeloIO.
 #include "storage/Base64.h"
 #include "storage/KeloIO.h"
+#include "storage/Md5.h"
 #include "storage/simpleEncode.h"
 #include "support/TempDir.h"
 
@@ -72,6 +73,24 @@ TEST(Base64, DecodingStopsAtTheFirstCharacterOutsideTheAlphabet) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Base64Decode(c.text), c.bytes) << c.text;
+    }
+}
+
+TEST(Md5, GivesTheStandardDigests) {
+    const struct {
+        std::string text;
+        const char* digest;
+    } cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"The quick brown fox jumps over the lazy dog", "9e107d9d372bb6826bd81d3542a419d6"},
+        // 56 and 64 bytes: the length no longer fits the first block.
+        {std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218"},
+        {std::string(64, 'a'), "014842d480b571495a4a0363793f7367"},
+        {std::string("\0\xff", 2), "d07d34efac6328007ad67c7e0a985e00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(md5Hex(c.text), c.digest) << c.text.size() << " bytes";
     }
 }
 
