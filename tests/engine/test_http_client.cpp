@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -266,7 +269,20 @@ TEST_F(HttpClientTest, TearingDownWhileARequestHangsStopsAtOnceAndCallsNothingBa
         send(request); // queued behind the hanging one
         ASSERT_TRUE(stepUntil([&] { return silent.connections() == 1; }));
 
-        teardown(); // the test's own time-out catches one that does not return
+        // A teardown that waited for the transfer would hang for minutes: fail fast instead.
+        std::atomic<bool> returned{false};
+        std::thread watchdog([&returned] {
+            for (int i = 0; i < 2000 && !returned; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!returned) {
+                std::fprintf(stderr, "the teardown did not return within 20 s\n");
+                std::abort();
+            }
+        });
+        teardown();
+        returned = true;
+        watchdog.join();
         stepFrames(10);
         EXPECT_TRUE(deliveries.empty());
         EXPECT_EQ(silent.connections(), 1);
