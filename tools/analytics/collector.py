@@ -14,6 +14,7 @@ import argparse
 import base64
 import binascii
 import hashlib
+import hmac
 import http.server
 import json
 import os
@@ -146,7 +147,7 @@ def read_document(body: bytes, passphrase: str):
         raise Refused("MD5 is not a text")
     expected = post_md5(info["device_id"], info["post_device_time"], info["appname"],
                         passphrase)
-    if info["MD5"] != expected:
+    if not hmac.compare_digest(info["MD5"].encode(), expected.encode()):
         raise Refused("MD5 does not match")
 
     kind_names = names_for(EVENT_KINDS, encoding)
