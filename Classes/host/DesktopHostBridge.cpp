@@ -27,24 +27,8 @@ std::optional<bool>& musicFlag() {
     return flag;
 }
 
-std::string trim(const std::string& text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) {
-        ++begin;
-    }
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) {
-        --end;
-    }
-    return text.substr(begin, end - begin);
-}
-
-std::string lower(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
+using settings::lower;
+using settings::trim;
 
 // The music line of the settings text, if any and valid.
 std::optional<bool> musicSetting(const std::string& text) {

@@ -7,7 +7,6 @@
 
 namespace settings {
 
-namespace {
 std::string trim(const std::string& text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -26,7 +25,6 @@ std::string lower(std::string text) {
     }
     return text;
 }
-} // namespace
 
 std::optional<std::string> valueIn(const std::string& text, const std::string& key) {
     const std::string wanted = lower(key);

@@ -11,6 +11,11 @@ namespace settings {
 
 constexpr const char* kFileName = "settings.ini";
 
+/// `text` without its leading and trailing blanks.
+std::string trim(const std::string& text);
+/// `text` in lower case (ASCII letters).
+std::string lower(std::string text);
+
 /// The value of `key` in the settings text `text`; nothing when no line sets it.
 std::optional<std::string> valueIn(const std::string& text, const std::string& key);
 /// The value of `key` in the writable folder's settings file.
