@@ -1,8 +1,8 @@
 #include "analytics/zrAnalysis.h"
 
+#include "analytics/zrDataVector.h"
 #include "host/Settings.h"
 #include "host/zrAnalysisForAndroid.h"
-#include "analytics/zrDataVector.h"
 #include "storage/Base64.h"
 #include "storage/KeloIO.h"
 #include "storage/Md5.h"
