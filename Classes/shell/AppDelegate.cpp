@@ -1,7 +1,7 @@
 #include "shell/AppDelegate.h"
 
-#include "host/PlatformInfo.h"
 #include "analytics/zrAnalysis.h"
+#include "host/PlatformInfo.h"
 #include "shell/BackKeyRouter.h"
 #include "shell/SceneRegistry.h"
 #include "shell/ShanPingLayer.h"
