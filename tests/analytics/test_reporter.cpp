@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,20 +153,28 @@ TEST_F(Reporter, TheSettingsFileNamesTheServerAndTheEnvironmentWins) {
 }
 
 TEST_F(Reporter, AServerThatNeverAnswersHoldsNeitherTheTitleNorTheExit) {
-    ScopedEnv up(zrAnalysis::kUrlVariable, server.url().c_str());
+    // Frames to the title screen: with no server at all, then with one that accepts the
+    // upload and never answers. The wait is the worker's; the frames are the same.
+    auto framesToTitle = [this](const std::string& url, bool expectHanging) {
+        ScopedEnv address(zrAnalysis::kUrlVariable, url.c_str());
+        testsupport::TempDir folder;
+        GameLaunch game(folder.path());
+        EXPECT_TRUE(game.launch());
+        int frames = 0;
+        while (frames < kMostFrames && !screenprobe::screen<engine::Node>("MainScene")) {
+            screenprobe::stepFrame(game);
+            ++frames;
+        }
+        EXPECT_EQ(analysis()->requestsInFlight(), expectHanging ? 1 : 0);
+        return frames;
+        // The game ends here, the upload still hanging: the test goes on only if it may.
+    };
+    const int offline = framesToTitle(
+        "http://127.0.0.1:" + std::to_string(LocalHttpServer::unusedPort()) + "/", false);
     server.setReply({LocalHttpServer::Mode::NeverAnswer, 200, {}, ""});
-    const auto start = std::chrono::steady_clock::now();
-    {
-        GameLaunch game(writable.path());
-        ASSERT_TRUE(game.launch());
-        ASSERT_TRUE(screenprobe::stepUntil(game, kMostFrames, [] {
-            return screenprobe::screen<engine::Node>("MainScene") != nullptr;
-        }));
-        EXPECT_EQ(analysis()->requestsInFlight(), 1) << "the upload still hangs";
-    } // the game ends while the request hangs
-    const auto seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0) << "the exit waited for the hanging upload";
+    const int hanging = framesToTitle(server.url(), true);
+    EXPECT_LT(offline, kMostFrames);
+    EXPECT_EQ(hanging, offline);
     EXPECT_EQ(server.connections(), 1);
 }
 

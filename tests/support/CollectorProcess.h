@@ -7,7 +7,8 @@ namespace testsupport {
 
 /// The reference analytics collector (tools/analytics/collector.py) as a real process on
 /// 127.0.0.1, on a free port, storing into `db`; stopped (and waited for) on destruction.
-/// `answer` is its --answer mode ("0", "1", "empty", "hang", "close").
+/// `answer` is its --answer mode ("0", "1", "empty", "hang", "close"). Only its first line
+/// (where it listens) is read: a test posts a few documents, whose short lines the pipe holds.
 class CollectorProcess {
 public:
     CollectorProcess(const std::string& db, const std::string& passphrase,
