@@ -93,8 +93,11 @@ zrAnalysis* zrAnalysis::sharedzrAnalysis() {
 }
 
 void zrAnalysis::zrConfig() {
-    // A launch reads the pending events anew (tests launch several times in one process).
+    // A launch reads the pending events anew, and no upload of an earlier run is still on its
+    // way: the client went with that run's director (tests launch several times in one
+    // process).
     zrDataVector::destroyInstance();
+    _inFlight = 0;
     setZrSeverURL(settings::fromEnvironmentOrFile(kUrlVariable, kUrlSetting));
     setZrFlag(false);
     setZrPassWordMd5(settings::fromEnvironmentOrFile(kPassphraseVariable, kPassphraseSetting));
