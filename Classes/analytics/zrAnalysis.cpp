@@ -124,8 +124,8 @@ bool zrAnalysis::canSend() const {
 }
 
 std::string zrAnalysis::fact(const std::string& name) const {
-    const Json::Value& value = _facts[name];
-    return value.isString() ? value.asString() : std::string();
+    const auto found = _facts.find(name);
+    return found != _facts.end() ? found->second : std::string();
 }
 
 void zrAnalysis::setFact(const std::string& name, const std::string& value) {

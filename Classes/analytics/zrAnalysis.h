@@ -2,8 +2,7 @@
 
 #include "base/Ref.h"
 
-#include <json/value.h>
-
+#include <map>
 #include <string>
 
 /// The analytics reporter: at every launch one game-start event is queued (zrDataVector) and
@@ -70,5 +69,5 @@ private:
     bool _encode = false;
     bool _logFlag = false;
     int _inFlight = 0;
-    Json::Value _facts{Json::objectValue};
+    std::map<std::string, std::string> _facts;
 };

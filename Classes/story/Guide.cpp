@@ -34,10 +34,6 @@ int stage() {
     return LevelManager::sharedLevelManager()->gConfig_getNewuserguideType();
 }
 
-bool running() {
-    return stage() < kStageOver;
-}
-
 bool firstWingmanReady() {
     return LevelManager::sharedLevelManager()->gConfig_getComplateLevel() >=
            PlaneConfigLiaoJiScene::kWingmen[0].levelsNeeded;

@@ -16,8 +16,6 @@ constexpr int kStageOver = 5;
 
 /// The stored stage.
 int stage();
-/// True while the guide is not over.
-bool running();
 
 /// The guide's last part leads to the first wingman: it can be unlocked (enough main levels
 /// completed). Until then the steps that lead there are left out.

@@ -36,23 +36,8 @@ LevelManager* lm() {
     return LevelManager::sharedLevelManager();
 }
 
-/// The first node named `name` in the running scene, depth first; null when none.
-Node* findNamed(Node* node, const std::string& name) {
-    if (!node) {
-        return nullptr;
-    }
-    if (node->getName() == name) {
-        return node;
-    }
-    for (Node* child : node->getChildren()) {
-        if (Node* found = findNamed(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 Node* onStage(const std::string& name) {
-    return findNamed(Director::getInstance()->getRunningScene(), name);
+    return screenprobe::findNamed(Director::getInstance()->getRunningScene(), name);
 }
 
 bool currentPlaneOwned() {
