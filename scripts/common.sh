@@ -23,3 +23,13 @@ configure_and_build() {
     cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
+
+# configure_clang_build DIR [cmake options...]: clang with the address and undefined-behaviour
+# sanitizers (float casts and integer truncation included) and the fuzzers' coverage; optimised,
+# so that fuzzing goes fast. Builds nothing by itself.
+configure_clang_build() {
+    local dir="$1"; shift
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE=ON -DVANTOR_FUZZ=ON -DVANTOR_BENCH=OFF \
+        "$@" >/dev/null
+}

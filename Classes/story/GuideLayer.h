@@ -45,6 +45,7 @@ public:
 protected:
     GuideLayer() = default;
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
+    using engine::Node::init;
     bool init(const engine::Rect& rect, const engine::Color4B& colour);
 
 private:

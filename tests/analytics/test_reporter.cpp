@@ -155,7 +155,7 @@ TEST_F(Reporter, TheSettingsFileNamesTheServerAndTheEnvironmentWins) {
 TEST_F(Reporter, AServerThatNeverAnswersHoldsNeitherTheTitleNorTheExit) {
     // Frames to the title screen: with no server at all, then with one that accepts the
     // upload and never answers. The wait is the worker's; the frames are the same.
-    auto framesToTitle = [this](const std::string& url, bool expectHanging) {
+    auto framesToTitle = [](const std::string& url, bool expectHanging) {
         ScopedEnv address(zrAnalysis::kUrlVariable, url.c_str());
         testsupport::TempDir folder;
         GameLaunch game(folder.path());
