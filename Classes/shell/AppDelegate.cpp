@@ -173,6 +173,7 @@ void AppDelegate::seedDataBase(const std::string& path) {
         _report.seedCopied = true;
     } else {
         _report.copyFailed = true;
+        tellSaveFailed();
     }
 }
 

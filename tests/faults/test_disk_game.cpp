@@ -4,20 +4,25 @@
 // screen runs, that the game cannot save.
 #include "shop/ShopLaunch.h"
 #include "support/TempDir.h"
+#include "support/game/BattleWorld.h"
 #include "support/game/FaultyVfs.h"
 #include "support/game/GameHarness.h"
 #include "support/game/SaveNoticeProbe.h"
+#include "support/game/ScreenPixels.h"
 #include "support/game/ScreenProbe.h"
 #include "support/game/StoredRows.h"
 
+#include "battle/GameLayer.h"
 #include "outcome/GameWinScene.h"
 #include "shell/Navigation.h"
 #include "shell/SaveNotice.h"
 #include "shell/SceneRegistry.h"
 #include "shell/ShanPingLayer.h"
 #include "shop/ItemsBuyLayer.h"
+#include "skills/SkillButtonBase.h"
 #include "storage/LevelManager.h"
 #include "storage/ProfileKeys.h"
+#include "storage/StockKinds.h"
 #include "vocabulary/TextKeys.h"
 
 #include "core/Director.h"
@@ -34,6 +39,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +67,17 @@ void expectNoticeShown() {
     EXPECT_GT(seen.onScreen.size.height, 0);
     EXPECT_LE(seen.onScreen.getMaxY(), kDesignHeight);
     EXPECT_GE(seen.onScreen.getMinY(), kDesignHeight * 3 / 4) << "near the top";
+    // Drawn there: hiding it changes most pixels of its rectangle and nothing outside it.
+    screenpixels::Shot with = screenpixels::take();
+    seen.banner->setVisible(false);
+    screenpixels::Shot without = screenpixels::take();
+    seen.banner->setVisible(true);
+    ASSERT_FALSE(with.empty());
+    const float area = seen.onScreen.size.width * seen.onScreen.size.height *
+                       screenpixels::kPixelsPerPoint * screenpixels::kPixelsPerPoint;
+    EXPECT_GT(screenpixels::changedPixels(with, without, seen.onScreen), area / 2);
+    EXPECT_EQ(screenpixels::changedPixels(with, without),
+              screenpixels::changedPixels(with, without, seen.onScreen));
 }
 
 std::vector<std::string> filesIn(const std::string& folder) {
@@ -78,6 +95,9 @@ struct DiskFault {
     const char* name;
     std::function<void(testsupport::FaultyVfs&)> arm;
 };
+void PrintTo(const DiskFault& fault, std::ostream* out) {
+    *out << fault.name;
+}
 
 class DiskShop : public ShopLaunch {
 protected:
@@ -242,6 +262,39 @@ TEST_F(DiskGame, AWinOnAFullDiskKeepsTheLevelsEarlierProgressAndStockAndSaysSo) 
     EXPECT_EQ(stored(), before);
 }
 
+// --- The battle ----------------------------------------------------------------------------
+
+class DiskBattle : public battleworld::BattleLayer {
+protected:
+    void TearDown() override {
+        battleworld::BattleLayer::TearDown();
+        game.reset();
+    }
+    testsupport::FaultyVfs vfs;
+};
+
+TEST_F(DiskBattle, ASkillUseThatCannotBeSavedIsToldWithoutPausingTheBattle) {
+    constexpr int kDashButton = 3;
+    testsupport::writeFile(
+        fixture.file("wav01.json"),
+        battleworld::levelJson({{"1", {battleworld::Placement{"1", "100000"}}}}));
+    EncryptValueInt* cell = EncryptValueInt::create();
+    cell->setValue(2);
+    lm()->gConfig_setWuPinItems(cell, stock_kind::kDash);
+    startBattle(1, 10);
+    step(3 * kFramesPerSecond); // the fly-in
+
+    vfs.fillDisk();
+    ASSERT_NE(layer->getSkillButton(kDashButton), nullptr);
+    layer->getSkillButton(kDashButton)->press();
+    const int distance = layer->getDistance();
+    step(kFramesPerSecond / 2);
+    expectNoticeShown();
+    EXPECT_EQ(runningScreen(), "GameScene");
+    EXPECT_GT(layer->getDistance(), distance) << "the battle scrolls on under the notice";
+    EXPECT_EQ(lm()->gConfig_returnWuPinItems(stock_kind::kDash)->getValue(), 2);
+}
+
 // --- The user defaults ---------------------------------------------------------------------
 
 TEST_F(DiskGame, AUserDefaultsWriteThatFailsKeepsTheOldFileAndSaysSo) {
@@ -318,6 +371,39 @@ TEST_F(DiskFirstLaunch, AResetCutShortByAFullDiskLeavesTheSeedAndTheNextLaunchSt
         EXPECT_FALSE(screenprobe::saveNotice().shown);
         EXPECT_EQ(testsupport::storedRows(writable.file("vantor.db3")), cleanRows);
     }
+}
+
+// Without its seed the store is made afresh at the next launch, and the first-run steps fill it
+// as they fill the seed.
+TEST_F(DiskFirstLaunch, ASeedCopyThatFailsSaysSoAndTheNextLaunchStartsCleanly) {
+    testsupport::TempDir clean;
+    {
+        GameLaunch first(clean.path());
+        ASSERT_TRUE(first.launch());
+        ASSERT_TRUE(reachesTitle(first));
+    }
+    testsupport::TempDir writable;
+    const std::string path = writable.file("vantor.db3");
+    engine::FileUtils::setWriteFault(
+        [path](const std::string& target, engine::FileUtils::WriteStep step) {
+            return target == path && step == engine::FileUtils::WriteStep::Write ? ENOSPC : 0;
+        });
+    {
+        testsupport::FaultyVfs vfs; // the disk is full for the store too
+        vfs.fillDisk();
+        {
+            GameLaunch first(writable.path());
+            ASSERT_TRUE(first.launch());
+            EXPECT_TRUE(first.report().copyFailed);
+            screenprobe::stepFrame(first);
+            expectNoticeShown();
+        }
+    }
+    engine::FileUtils::setWriteFault(nullptr);
+    GameLaunch next(writable.path());
+    ASSERT_TRUE(next.launch());
+    EXPECT_TRUE(reachesTitle(next));
+    EXPECT_EQ(testsupport::storedRows(path), testsupport::storedRows(clean.file("vantor.db3")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/SaveNotice.h"
+#include "support/game/ScreenPixels.h"
 #include "support/game/ScreenProbe.h"
 
 #include "core/Director.h"
@@ -15,8 +16,9 @@ namespace screenprobe {
 struct SaveNoticeSeen {
     bool shown = false;
     std::string text;
-    engine::Rect onScreen;     // in design units, origin bottom left
-    bool inFrontOfAll = false; // drawn over every other child of the scene
+    engine::Rect onScreen;     // where it is drawn, in design units, origin bottom left
+    bool inFrontOfAll = false; // over every other child of the scene
+    engine::Node* banner = nullptr;
 };
 
 inline SaveNoticeSeen saveNotice() {
@@ -27,11 +29,12 @@ inline SaveNoticeSeen saveNotice() {
         return seen;
     }
     seen.shown = true;
+    seen.banner = banner;
     auto* label = dynamic_cast<engine::ui::Text*>(findNamed(banner, SaveNotice::kLabelName));
     seen.text = label && label->isVisible() ? label->getString() : "<no label>";
     const engine::Size& size = banner->getContentSize();
-    engine::Vec2 low = banner->convertToWorldSpace(engine::Vec2(0, 0));
-    engine::Vec2 high = banner->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    engine::Vec2 low = screenpixels::onScreen(banner);
+    engine::Vec2 high = screenpixels::onScreen(banner, engine::Vec2(size.width, size.height));
     seen.onScreen = engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
     seen.inFrontOfAll = true;
     for (engine::Node* child : scene->getChildren()) {
