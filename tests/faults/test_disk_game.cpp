@@ -203,6 +203,24 @@ TEST_F(DiskShop, TheNoticeStaysAFewSecondsAndComesBackAtMostEverySixWhileFailure
     EXPECT_EQ(coins(), 100000);
 }
 
+TEST_F(DiskShop, ATapOnTheNoticeReachesTheButtonUnderIt) {
+    vfs.fillDisk();
+    setWallet(40, 500, 0); // writes that fail
+    stepFrames(2);
+    screenprobe::SaveNoticeSeen seen = screenprobe::saveNotice();
+    ASSERT_TRUE(seen.shown);
+    engine::ui::Widget* tasks =
+        engine::ui::Helper::seekWidgetByName(hangar()->getTopBar(), "Button_renwu");
+    ASSERT_NE(tasks, nullptr);
+    const engine::Size& size = tasks->getContentSize();
+    ASSERT_TRUE(seen.onScreen.containsPoint(
+        screenpixels::onScreen(tasks, engine::Vec2(size.width / 2, size.height / 2))))
+        << "the button lies under the notice";
+    ASSERT_EQ(ModalLayer::topModal(), nullptr);
+    openFromTopBar("Button_renwu");
+    EXPECT_NE(ModalLayer::topModal(), nullptr) << "the task board opened through the notice";
+}
+
 // --- The victory ---------------------------------------------------------------------------
 
 class DiskGame : public TitleLaunch {
