@@ -3,6 +3,7 @@
 #include "analytics/zrAnalysis.h"
 #include "host/PlatformInfo.h"
 #include "shell/BackKeyRouter.h"
+#include "shell/SaveNotice.h"
 #include "shell/SceneRegistry.h"
 #include "shell/ShanPingLayer.h"
 #include "sound/SoundManager.h"
@@ -10,6 +11,7 @@
 #include "storage/LevelManager.h"
 #include "storage/LocalStorage.h"
 #include "storage/ProfileKeys.h"
+#include "vocabulary/Notifications.h"
 
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
@@ -17,6 +19,7 @@
 #include "core/Clock.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
+#include "core/NotificationCenter.h"
 #include "core/UserDefault.h"
 #include "platform/GLView.h"
 
@@ -25,6 +28,12 @@ using namespace engine;
 namespace {
 constexpr float kDesignWidth = 1080;
 constexpr float kDesignHeight = 1920;
+
+// The store and the user defaults know nothing of screens; a failed save reaches the notice
+// through this.
+void tellSaveFailed() {
+    NotificationCenter::getInstance()->postNotification(kGameSaveFailed);
+}
 } // namespace
 
 int copyFile(const void* data, std::size_t length, const std::string& path) {
@@ -36,6 +45,7 @@ int copyFile(const void* data, std::size_t length, const std::string& path) {
 }
 
 AppDelegate::~AppDelegate() {
+    UserDefault::setWriteFailureListener(nullptr);
     localStorageFree();
 }
 
@@ -61,6 +71,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                                        ResolutionPolicy::SHOW_ALL);
     director->setProjection(Director::Projection::_3D);
     director->setAnimationInterval(1.0 / 60);
+
+    // From the first write on, a save that fails is shown on whatever screen runs.
+    SaveNotice::install();
+    UserDefault::setWriteFailureListener(tellSaveFailed);
 
     // 5. Report the launch.
     zrAnalysis* analysis = zrAnalysis::sharedzrAnalysis();
@@ -89,6 +103,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     FileUtils::getInstance()->removeLeftoverTemporaries(folder + UserDefault::fileName());
     seedDataBase(path);
     localStorageInit(path);
+    localStorageSetFailureListener(tellSaveFailed);
 
     // 10. The collision-circle debug view is off in every build.
     LevelManager* profile = LevelManager::sharedLevelManager();
@@ -158,6 +173,7 @@ void AppDelegate::seedDataBase(const std::string& path) {
         _report.seedCopied = true;
     } else {
         _report.copyFailed = true;
+        tellSaveFailed();
     }
 }
 

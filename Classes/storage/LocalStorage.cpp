@@ -18,6 +18,13 @@ struct Store {
 };
 
 Store gStore;
+std::function<void()> gFailureListener;
+
+void reportFailedSave() {
+    if (gFailureListener) {
+        gFailureListener();
+    }
+}
 
 int prepare(const char* sql, sqlite3_stmt** statement) {
     return sqlite3_prepare_v2(gStore.db, sql, -1, statement, nullptr);
@@ -88,6 +95,10 @@ void runChange(sqlite3_stmt* statement, const std::string& key, const std::strin
     if (!ok) {
         noteFailure();
         engine::log("%s", error);
+        // Inside a transaction the failure is told once, when the transaction ends.
+        if (gStore.depth == 0) {
+            reportFailedSave();
+        }
     }
 }
 
@@ -211,6 +222,7 @@ bool localStorageEndTransaction() {
     }
     if (!committed) {
         engine::log("localStorage: a transaction failed; none of its changes were kept");
+        reportFailedSave();
     }
     gStore.failed = false;
     return committed;
@@ -220,7 +232,12 @@ int localStorageTransactionDepth() {
     return gStore.depth;
 }
 
+void localStorageSetFailureListener(std::function<void()> listener) {
+    gFailureListener = std::move(listener);
+}
+
 void localStorageFree() {
+    gFailureListener = nullptr;
     if (!gStore.initialized) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The key-value store that holds every persistent value of the game: one SQLite table
@@ -42,6 +43,11 @@ void localStorageBeginTransaction();
 bool localStorageEndTransaction();
 /// Levels of transactions open (0: every write commits on its own).
 int localStorageTransactionDepth();
+
+/// `listener` is called once for every save that failed: a write or delete of its own, or a
+/// transaction that ended without committing. The store knows nothing of screens; the game
+/// tells the player. Replaces the one before; cleared by localStorageFree.
+void localStorageSetFailureListener(std::function<void()> listener);
 
 /// Releases the statements and closes the connection (an open transaction is rolled back);
 /// does nothing when not open.

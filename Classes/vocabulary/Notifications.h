@@ -62,3 +62,7 @@ constexpr char kEffectProtectRemoveEffect[] = "Effect_Protect_removeEffect";
 // The top bars' (commFunction): a purchase or reward changed the currencies; show them now
 // rather than at the next one-second refresh.
 constexpr char kCommFunctionUpdate3Uis[] = "commFunction_update_3_uis";
+
+// The store's and the user defaults' (wired by the start-up): a save failed; the save notice
+// tells the player.
+constexpr char kGameSaveFailed[] = "Game_saveFailed";

@@ -16,6 +16,8 @@ constexpr char kNeedUnlock[] = "needunlock";
 constexpr char kSuccTiLi[] = "succ_tili";
 constexpr char kSuccCoin[] = "succ_coin";
 constexpr char kFullTiLi[] = "fullTiLi";
+// The banner of a save that failed (a full or failing disk).
+constexpr char kNotSave[] = "notsave";
 // The daily sign-in and the task board.
 constexpr char kBtnGettedText[] = "btn_getted_text";
 constexpr char kLoginGetSuccess[] = "LoginGetSuccess";

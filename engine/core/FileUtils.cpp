@@ -18,6 +18,16 @@ namespace fs = std::filesystem;
 namespace {
 
 FileUtils* s_instance = nullptr;
+FileUtils::WriteFault s_writeFault;
+
+// The errno the write-failure seam gives the step, 0 when it lets the step run; sets errno.
+int injectedFailure(const std::string& path, FileUtils::WriteStep step) {
+    int error = s_writeFault ? s_writeFault(path, step) : 0;
+    if (error != 0) {
+        errno = error;
+    }
+    return error;
+}
 
 std::string withTrailingSlash(const std::string& path) {
     if (path.empty() || path.back() == '/') {
@@ -176,7 +186,7 @@ bool FileUtils::writeDataToFile(const void* data, std::size_t length,
         folder = ".";
     }
     std::string temp = folder + "/" + temporaryPrefix(path) + "XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    int fd = injectedFailure(path, WriteStep::Create) ? -1 : ::mkstemp(temp.data());
     if (fd < 0) {
         log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
@@ -191,11 +201,12 @@ bool FileUtils::writeDataToFile(const void* data, std::size_t length,
         return false;
     }
     const char* step = nullptr;
-    if (length > 0 && std::fwrite(data, 1, length, file) != length) {
+    if (injectedFailure(path, WriteStep::Write) ||
+        (length > 0 && std::fwrite(data, 1, length, file) != length)) {
         step = "write";
     } else if (std::fflush(file) != 0) {
         step = "flush";
-    } else if (::fsync(::fileno(file)) != 0) {
+    } else if (injectedFailure(path, WriteStep::Sync) || ::fsync(::fileno(file)) != 0) {
         step = "sync";
     }
     int error = errno;
@@ -203,7 +214,8 @@ bool FileUtils::writeDataToFile(const void* data, std::size_t length,
         step = "close";
         error = errno;
     }
-    if (!step && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!step &&
+        (injectedFailure(path, WriteStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0)) {
         step = "rename";
         error = errno;
     }
@@ -214,6 +226,10 @@ bool FileUtils::writeDataToFile(const void* data, std::size_t length,
     }
     syncDirectory(folder);
     return true;
+}
+
+void FileUtils::setWriteFault(WriteFault fault) {
+    s_writeFault = std::move(fault);
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ public:
     /// false, and logs why, when any step fails.
     bool writeDataToFile(const void* data, std::size_t length, const std::string& path) const;
     bool writeStringToFile(const std::string& text, const std::string& path) const;
+
+    /// The steps of writeDataToFile, as the write-failure seam below names them.
+    enum class WriteStep { Create, Write, Sync, Rename };
+    /// Asked before each step of a write to `path`: an errno value (ENOSPC for a full disk,
+    /// EIO) makes the step fail as if the system had said so, 0 lets it run. A process-wide
+    /// test seam for a full or failing disk; unset (the default) it changes nothing.
+    using WriteFault = std::function<int(const std::string& path, WriteStep step)>;
+    static void setWriteFault(WriteFault fault);
     bool removeFile(const std::string& path) const;
     /// Removes what writes to `path` cut short (the process killed mid-way) left in its
     /// folder: their temporary files. Only safe while nothing else writes that file. Returns

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 UserDefault* s_instance = nullptr;
+std::function<void()> s_writeFailureListener;
 
 constexpr const char* kFileName = "UserDefault.xml";
 constexpr const char* kRootName = "userDefaultRoot";
@@ -49,6 +50,10 @@ UserDefault* UserDefault::getInstance() {
 void UserDefault::destroyInstance() {
     delete s_instance;
     s_instance = nullptr;
+}
+
+void UserDefault::setWriteFailureListener(std::function<void()> listener) {
+    s_writeFailureListener = std::move(listener);
 }
 
 const char* UserDefault::fileName() {
@@ -117,6 +122,9 @@ bool UserDefault::flush() {
     document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
     if (!FileUtils::getInstance()->writeStringToFile(writer.text, _path)) {
         log("UserDefault: the store was not saved");
+        if (s_writeFailureListener) {
+            s_writeFailureListener();
+        }
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
 
     /// Writes the store to disk; false (and a log line) when the file cannot be written.
     bool flush();
+    /// Called after each write of the file that failed (the old file is kept; the values stay
+    /// in memory and go out with the next write that works), so the game can say it cannot
+    /// save. Process-wide, kept across destroyInstance; none by default.
+    static void setWriteFailureListener(std::function<void()> listener);
     /// The file the store reads and writes.
     const std::string& getFilePath() const { return _path; }
     /// The name of that file in the writable directory.

@@ -44,6 +44,7 @@ std::vector<std::string> shippedKeys() {
                                      "succ_tili",
                                      "succ_coin",
                                      "fullTiLi",
+                                     "notsave",
                                      "LoginGetSuccess"};
     struct Family {
         const char* format;
