@@ -128,8 +128,17 @@ VANTOR_FUZZ_TARGET(rasterizer, setUp)(const std::uint8_t* data, std::size_t size
             texture->setTexParameters(params);
         }
         backend()->setDesignSize((flags & 4) ? engine::Size(1080, 1920) : engine::Size(45, 80));
+        const bool clipped = (flags & 16) != 0;
+        if (clipped) {
+            // A clip whose stencil is the same triangles: the backend reads its coverage back.
+            renderer.pushClip(texture, vertices.data(), vertexCount, inRange.data(), inRange.size(),
+                              (flags & 32) ? -1.0f : 0.5f, (flags & 64) != 0);
+        }
         renderer.addTriangles(texture, blend, vertices.data(), vertexCount,
                               (flags & 8) ? inRange.data() : indices.data(), indices.size());
+        if (clipped) {
+            renderer.popClip();
+        }
         backend()->render(renderer);
         renderer.clear();
         engine::AutoreleasePool::getInstance().clear();
