@@ -340,10 +340,18 @@ void SdlRenderBackend::drawTriangles(SDL_Texture* texture, const std::vector<flo
         return;
     }
     const int stride = static_cast<int>(sizeof(Vertex));
+    // SDL's software triangles read texels at wild texture coordinates without bounds; its
+    // textures clamp to the edge anyway, so held to 0..1 they look the same.
+    _uv.resize(vertices.size() * 2);
+    auto held = [](float t) { return t >= 0 ? std::min(t, 1.0f) : 0.0f; }; // NaN: 0
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        _uv[2 * i] = held(vertices[i].u);
+        _uv[2 * i + 1] = held(vertices[i].v);
+    }
     if (SDL_RenderGeometryRaw(_renderer, texture, xy.data(), 2 * sizeof(float),
                               reinterpret_cast<const SDL_Color*>(&vertices[0].color), stride,
-                              &vertices[0].u, stride, static_cast<int>(vertices.size()), indices,
-                              static_cast<int>(count), 4) != 0) {
+                              _uv.data(), 2 * sizeof(float), static_cast<int>(vertices.size()),
+                              indices, static_cast<int>(count), 4) != 0) {
         log("SdlRenderBackend: draw failed: %s", SDL_GetError());
     }
     ++_lastDrawCalls;

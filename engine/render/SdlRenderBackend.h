@@ -120,6 +120,7 @@ private:
     std::size_t _lastDrawCalls = 0;
     std::unordered_map<uint64_t, CachedTexture> _textures;
     std::vector<float> _xy;
+    std::vector<float> _uv; // texture coordinates as SDL is given them
     std::vector<Clip> _clips;
     SDL_Texture* _stencilTarget = nullptr;
     SDL_Texture* _composite = nullptr;

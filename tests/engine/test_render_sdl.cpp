@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -257,6 +258,50 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"alphaThresholdInverted", true, 0.5f, true, kBlack, kRed},
                       ClipCase{"coverageIgnoresAlpha", false, -1, true, kRed, kRed}),
     [](const ::testing::TestParamInfo<ClipCase>& info) { return info.param.name; });
+
+// A stencil whose texture coordinates lie far outside its picture (left column opaque, right
+// transparent) reads only the picture's edge texels, as a clamped picture shows them; one
+// whose coordinates are not numbers reads its first texel.
+TEST_F(OffscreenTest, AStencilAtWildTextureCoordinatesClipsByThePicturesEdge) {
+    struct Case {
+        float uLeft, uRight;
+        Color4B left, right; // red where the run is kept, black where it is dropped
+    };
+    const float kInf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{-1e6f, 1e6f, kRed, kBlack},
+                          {-kInf, kInf, kRed, kBlack},
+                          {std::nanf(""), std::nanf(""), kRed, kRed}};
+    std::vector<uint8_t> rgba = {255, 255, 255, 255, 255, 255, 255, 0,
+                                 255, 255, 255, 255, 255, 255, 255, 0};
+    for (const Case& c : cases) {
+        auto backend = SdlRenderBackend::createOffscreen(108, 192);
+        ASSERT_NE(backend, nullptr);
+        Texture2D* stencil = Texture2D::createWithPixels(2, 2, rgba);
+        stencil->setAliasTexParameters();
+        Renderer renderer;
+        engine::Vertex corners[4];
+        for (int i = 0; i < 4; ++i) {
+            corners[i].x = (i % 2) ? 1080.0f : 0.0f;
+            corners[i].y = (i < 2) ? 0.0f : 1920.0f;
+            corners[i].u = (i % 2) ? c.uRight : c.uLeft;
+            corners[i].v = (i < 2) ? 1.0f : 0.0f;
+        }
+        static const uint32_t kQuad[6] = {0, 1, 2, 2, 1, 3};
+        renderer.pushClip(stencil, corners, 4, kQuad, 6, 0.5f, false);
+        engine::Vertex fill[4];
+        for (int i = 0; i < 4; ++i) {
+            fill[i].x = (i % 2) ? 1080.0f : 0.0f;
+            fill[i].y = (i < 2) ? 0.0f : 1920.0f;
+            fill[i].color = kRed;
+        }
+        renderer.addQuad(nullptr, BlendFunc::NORMAL, fill);
+        renderer.popClip();
+        backend->render(renderer);
+        backend->readPixels(_pixels, _w, _h);
+        expectColour(pixel(20, 96), c.left, "left");
+        expectColour(pixel(88, 96), c.right, "right");
+    }
+}
 
 TEST_F(OffscreenTest, ScreenshotIsAPngOfTheFrameAndABadPathIsReported) {
     testsupport::TempDir dir;
