@@ -37,10 +37,11 @@
 
 namespace {
 
-/// A first session from an empty folder, the guide skipped: the daily sign-in and a level-up in
-/// the hangar, then level 1 with a row of purchases in its item shop, the battle with a bomb and
-/// a shield used, won, and its rewards taken. The purchases and level-ups come in a dense run,
-/// so that many kills land inside their commits.
+/// A first session from an empty folder, the guide skipped: the daily sign-in and level-ups in
+/// the hangar (the script gives the coins and opens the fighter bay), then level 1 with a row of
+/// purchases in its item shop, the battle with bombs and a shield used, won, and its rewards
+/// taken. The purchases and level-ups come in a dense run, so that many kills land inside their
+/// commits.
 const char kSession[] = R"(await 10 scene MainScene
 tap Button_start
 await 3 scene PlaneConfigScene
@@ -91,9 +92,11 @@ tap ItemsBuyLayer/Button_start
 await 3 scene GameScene
 wait 3
 key 2
+expect store money_items_baodan 8
 drag 540 500 440 500 1
 drag 440 500 640 500 2
 key 3
+expect store money_items_hudun 8
 drag 640 500 540 500 1
 drag 540 500 440 500 1
 drag 440 500 640 500 2
