@@ -37,11 +37,11 @@
 
 namespace {
 
-/// A first session from an empty folder, the guide skipped: the daily sign-in and level-ups in
-/// the hangar (the script gives the coins and opens the fighter bay), then level 1 with a row of
-/// purchases in its item shop, the battle with bombs and a shield used, won, and its rewards
-/// taken. The purchases and level-ups come in a dense run, so that many kills land inside their
-/// commits.
+/// A first session from an empty folder, the guide skipped: the daily sign-in in the hangar,
+/// level 1 with a row of purchases in its item shop (the script gives the coins), the battle with
+/// bombs and a shield used, won, its rewards taken, then back in the hangar level-ups (the
+/// script opens the fighter bay). The purchases and level-ups come in dense runs, so that many
+/// kills land inside their commits.
 const char kSession[] = R"(await 10 scene MainScene
 tap Button_start
 await 3 scene PlaneConfigScene
@@ -55,20 +55,6 @@ key back
 wait 1
 store money_jinbi 20000
 wait 0.05
-store complateLevel 2
-wait 0.05
-tap Button_zhanji
-await 2 scene PlaneConfigZhanjiScene
-tap Button_shengji
-tap Button_shengji
-tap Button_shengji
-tap Button_shengji
-tap Button_shengji
-tap Button_shengji
-expect store hero_dengji_01 7
-key back
-await 2 scene PlaneConfigScene
-wait 0.5
 tap Button_start
 await 3 scene MapSelectScene
 tap #101
@@ -115,8 +101,27 @@ drag 540 500 440 500 1
 drag 440 500 640 500 2
 drag 640 500 540 500 1
 await 40 scene GameWinScene
+expect store complateLevel 1
 tap Button_jixu
 await 3 scene MapSelectScene
+wait 0.5
+tap Button_back
+await 3 scene PlaneConfigScene
+wait 0.5
+store complateLevel 2
+wait 0.05
+tap Button_zhanji
+await 2 scene PlaneConfigZhanjiScene
+tap Button_shengji
+tap Button_shengji
+tap Button_shengji
+tap Button_shengji
+tap Button_shengji
+tap Button_shengji
+expect store hero_dengji_01 7
+key back
+await 2 scene PlaneConfigScene
+wait 0.5
 quit
 )";
 
@@ -135,7 +140,7 @@ struct Saved {
 };
 
 /// Called between frames with the frames run so far (0 right after the launch) and the wall
-/// seconds the last one took.
+/// seconds the last one took (the script's taps, whose actions run there, and the step).
 using FrameHook = std::function<void(int frame, double seconds)>;
 
 /// Plays the session in `folder` with the game's fixed clock and seed, calling `afterFrame`
@@ -158,10 +163,10 @@ std::string playSession(const std::string& folder, const FrameHook& afterFrame) 
     ScriptRunner runner(std::move(script), nullptr);
     float elapsed = 0;
     for (int i = 0; i < kMaxFrames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
         if (runner.advance(elapsed) != ScriptRunner::Status::Running) {
             break;
         }
-        const auto start = std::chrono::steady_clock::now();
         screenprobe::stepFrame(game);
         afterFrame(i + 1,
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -172,6 +177,59 @@ std::string playSession(const std::string& folder, const FrameHook& afterFrame) 
     }
     return runner.status() == ScriptRunner::Status::Failed ? runner.failure() : "";
 }
+
+/// The moments the data base syncs to disk, for the reference run: the default file system of
+/// SQLite wrapped so that every sync is timed. A commit spends most of its time there.
+namespace syncs {
+using Clock = std::chrono::steady_clock;
+std::vector<std::pair<Clock::time_point, double>> seen; // start, seconds
+sqlite3_vfs wrapped;
+sqlite3_vfs* original = nullptr;
+// Each method table the files come with (the main file and its journal differ) has its copy
+// with the timed sync.
+std::vector<std::pair<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>>> tables;
+int (*originalSync)(sqlite3_file*, int) = nullptr;
+
+int timedSync(sqlite3_file* file, int flags) {
+    const auto start = Clock::now();
+    const int result = originalSync(file, flags);
+    seen.emplace_back(start, std::chrono::duration<double>(Clock::now() - start).count());
+    return result;
+}
+
+int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    const int result = original->xOpen(original, name, file, flags, outFlags);
+    if (result != SQLITE_OK || !file->pMethods) {
+        return result;
+    }
+    if (!originalSync) {
+        originalSync = file->pMethods->xSync;
+    }
+    if (file->pMethods->xSync != originalSync) {
+        return result;
+    }
+    for (const auto& [from, copy] : tables) {
+        if (from == file->pMethods) {
+            file->pMethods = copy.get();
+            return result;
+        }
+    }
+    auto copy = std::make_unique<sqlite3_io_methods>(*file->pMethods);
+    copy->xSync = timedSync;
+    tables.emplace_back(file->pMethods, std::move(copy));
+    file->pMethods = tables.back().second.get();
+    return result;
+}
+
+/// From now on, in this process, every data base opened syncs through `timedSync`.
+void install() {
+    original = sqlite3_vfs_find(nullptr);
+    wrapped = *original;
+    wrapped.zName = "timed-syncs";
+    wrapped.xOpen = open;
+    sqlite3_vfs_register(&wrapped, 1);
+}
+} // namespace syncs
 
 /// The store as a relaunch would find it: opened for writing, so that a journal left by the
 /// kill is rolled back first. `integrity` gets the integrity check's answer ("" when there is
@@ -307,8 +365,17 @@ std::string differingKeys(const std::vector<std::string>& a, const std::vector<s
 /// The states a player can leave on disk: the store and the user defaults after every frame
 /// of one run of the session, and the two mixed across one change (the files are two, so a kill
 /// can fall between the writes of one frame to each).
+/// One sync of the data base in the reference run: `offset` seconds after the end of frame
+/// `frame` (-1: after the start of the session), lasting `seconds`.
+struct Sync {
+    int frame = 0;
+    double offset = 0;
+    double seconds = 0;
+};
+
 struct Reference {
     std::vector<Saved> sequence;
+    std::vector<Sync> syncs;
     std::set<Saved> allowed;
     std::set<std::vector<std::string>> stores;
     std::set<std::string> defaults;
@@ -376,15 +443,24 @@ struct Reference {
 Reference playReference() {
     testsupport::TempDir folder;
     testsupport::ChildResult child = testsupport::runInChild([&folder] {
+        syncs::install();
         std::vector<Saved> states;
-        std::ostringstream report;
+        std::ostringstream report, timed;
         Saved last;
         int frames = 0;
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = syncs::Clock::now();
+        auto frameStart = start; // where a child waiting for the next frame's signal starts
+        std::size_t timedSoFar = 0;
         std::string failure = playSession(folder.path(), [&](int frame, double seconds) {
             if (frame == 0 && report.tellp() == 0) {
-                report << std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                              .count();
+                report << std::chrono::duration<double>(syncs::Clock::now() - start).count();
+            }
+            // The syncs since the last frame, as offsets from its start (-1: the launch's).
+            for (; timedSoFar < syncs::seen.size(); ++timedSoFar) {
+                const auto& [at, took] = syncs::seen[timedSoFar];
+                timed << (frame == 0 && frameStart == start ? -1 : frame - 1) << ' '
+                      << std::chrono::duration<double>(at - frameStart).count() << ' ' << took
+                      << '\n';
             }
             std::string integrity;
             Saved now = readSaved(folder.path(), integrity);
@@ -396,11 +472,15 @@ Reference playReference() {
                 last = std::move(now);
             }
             frames = frame;
+            syncs::seen.erase(syncs::seen.begin(), syncs::seen.end());
+            timedSoFar = 0;
+            frameStart = syncs::Clock::now();
         });
         if (!failure.empty()) {
             return "failed: " + failure;
         }
         testsupport::writeFile(folder.file("states"), encode(states));
+        testsupport::writeFile(folder.file("syncs"), timed.str());
         return std::to_string(frames) + ' ' + report.str();
     });
     Reference reference;
@@ -415,6 +495,11 @@ Reference playReference() {
     double seconds = 0;
     while (in >> frame >> seconds) {
         reference.writes.emplace_back(frame, seconds);
+    }
+    std::istringstream timed(testsupport::readFile(folder.file("syncs")));
+    Sync sync;
+    while (timed >> sync.frame >> sync.offset >> sync.seconds) {
+        reference.syncs.push_back(sync);
     }
     // A first launch copies the shipped data base in before its first transaction.
     testsupport::TempDir seed;
@@ -447,17 +532,26 @@ struct Moment {
     double delay;
 };
 
-/// Most kills go into the frames that write, anywhere in their step (which spends its time in
-/// the commits' disk syncs); the rest anywhere in the launch or the session.
+/// Half the kills go into the data base's syncs (a commit spends its time there, and two commits
+/// of one action are two syncs), a quarter anywhere in the frames that write, the rest anywhere
+/// in the launch or the session.
 Moment pickMoment(const Reference& reference, std::mt19937& random) {
     std::uniform_real_distribution<double> unit(0, 1);
     const double kind = unit(random);
-    if (kind < 0.7 && !reference.writes.empty()) {
+    if (kind < 0.5 && !reference.syncs.empty()) {
+        std::uniform_int_distribution<std::size_t> which(0, reference.syncs.size() - 1);
+        const Sync& sync = reference.syncs[which(random)];
+        // From just before the sync to just after it: the frames of the children vary a little.
+        const double margin = std::max(sync.seconds, 0.0005);
+        return {sync.frame,
+                std::max(0.0, sync.offset - margin + unit(random) * (sync.seconds + 2 * margin))};
+    }
+    if (kind < 0.75 && !reference.writes.empty()) {
         std::uniform_int_distribution<std::size_t> which(0, reference.writes.size() - 1);
         const auto& [frame, seconds] = reference.writes[which(random)];
-        return {frame - 1, unit(random) * seconds * 1.5};
+        return {frame - 1, unit(random) * seconds * 1.2};
     }
-    if (kind < 0.8) {
+    if (kind < 0.85) {
         return {-1, unit(random) * reference.launchSeconds * 1.2};
     }
     std::uniform_int_distribution<int> frame(0, reference.frames);
@@ -586,7 +680,8 @@ TEST(Kill, EveryKillLeavesASoundStoreAndWholeActions) {
         setting("VANTOR_KILL_SEED", static_cast<int>(std::random_device()() & 0x7fffffff)));
     std::mt19937 random(seed);
     std::cout << "kill seed " << seed << " (VANTOR_KILL_SEED replays it), " << kills << " kills, "
-              << reference.writes.size() << " frames that write\n";
+              << reference.writes.size() << " frames that write, " << reference.syncs.size()
+              << " syncs\n";
 
     int started = 0, checked = 0, survived = 0, failures = 0;
     std::vector<Victim> victims;
