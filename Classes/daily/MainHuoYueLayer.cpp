@@ -16,6 +16,7 @@
 #include "base/Log.h"
 #include "core/Clock.h"
 #include "core/UserDefault.h"
+
 #include "ui/Button.h"
 #include "ui/Helper.h"
 #include "ui/ImageView.h"
@@ -100,6 +101,7 @@ int storedInt(UserDefault* defaults, const char* key) {
 
 void resetState(const SignInDate& lastClaim) {
     UserDefault* defaults = UserDefault::getInstance();
+    UserDefault::Batch together;
     defaults->setIntegerForKey(MainHuoYueLayer::kCountKey, 0);
     MainHuoYueLayer::saveYearMonthDay(lastClaim);
 }
@@ -190,6 +192,7 @@ bool MainHuoYueLayer::getTimeFromLocal(SignInDate& date, int& claimed, const Sig
 
 void MainHuoYueLayer::saveYearMonthDay(const SignInDate& date) {
     UserDefault* defaults = UserDefault::getInstance();
+    UserDefault::Batch together; // a kill must not leave a new year with an old day
     defaults->setIntegerForKey(kYearKey, date.year);
     defaults->setIntegerForKey(kMonthKey, date.month);
     defaults->setIntegerForKey(kDayKey, date.day);
@@ -321,16 +324,35 @@ void MainHuoYueLayer::Button_start_Callback() {
     }
     hideTips();
 
-    // The day counts as claimed only once its reward is saved.
+    // The day is marked claimed before its reward is saved, both marks in one file write: a
+    // kill in between loses one day's reward instead of paying it twice. A save that fails
+    // takes the marks back.
+    UserDefault* defaults = UserDefault::getInstance();
+    const char* const marks[] = {kYearKey, kMonthKey, kDayKey, kCountKey};
+    std::vector<std::pair<bool, std::string>> before;
+    for (const char* key : marks) {
+        before.emplace_back(defaults->hasKey(key), defaults->getStringForKey(key));
+    }
+    {
+        UserDefault::Batch marking;
+        UpdataLocalTime(_today);
+        defaults->setIntegerForKey(kCountKey, _claimed + 1);
+    }
     DataConfigManager::Transaction saving;
     const bool granted = loginRewardGet(_claimed);
     if (!saving.commit() || !granted) {
         log("MainHuoYueLayer: day %d could not be granted", _claimed + 1);
+        UserDefault::Batch unmarking;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i].first) {
+                defaults->setStringForKey(marks[i], before[i].second);
+            } else {
+                defaults->deleteValueForKey(marks[i]);
+            }
+        }
         return;
     }
-    UpdataLocalTime(_today);
     ++_claimed;
-    UserDefault::getInstance()->setIntegerForKey(kCountKey, _claimed);
     if (ui::Button* day = _days[static_cast<std::size_t>(_claimed)]) {
         markClaimed(day);
     }

@@ -101,8 +101,24 @@ void UserDefault::store(const std::string& key, std::string value) {
         return;
     }
     _values[key] = std::move(value);
+    if (_batches > 0) {
+        _unsaved = true;
+        return;
+    }
     // Written at once: a value set just before the game is killed must survive it.
     flush();
+}
+
+UserDefault::Batch::Batch() {
+    ++getInstance()->_batches;
+}
+
+UserDefault::Batch::~Batch() {
+    UserDefault* defaults = getInstance();
+    if (--defaults->_batches == 0 && defaults->_unsaved) {
+        defaults->_unsaved = false;
+        defaults->flush();
+    }
 }
 
 bool UserDefault::flush() {
@@ -182,7 +198,11 @@ void UserDefault::setDoubleForKey(const std::string& key, double value) {
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     if (_values.erase(key) > 0) {
-        flush();
+        if (_batches > 0) {
+            _unsaved = true;
+        } else {
+            flush();
+        }
     }
 }
 

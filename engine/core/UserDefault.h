@@ -29,6 +29,16 @@ public:
     void deleteValueForKey(const std::string& key);
     bool hasKey(const std::string& key) const;
 
+    /// While one lives, sets change the store in memory only; the outermost writes the file
+    /// once at its end, so a kill leaves all of its sets or none.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     /// Writes the store to disk; false (and a log line) when the file cannot be written.
     bool flush();
     /// Called after each write of the file that failed (the old file is kept; the values stay
@@ -46,6 +56,8 @@ private:
     void store(const std::string& key, std::string value);
     std::string _path;
     std::map<std::string, std::string> _values;
+    int _batches = 0;
+    bool _unsaved = false; // a set inside a batch not yet written
 };
 
 } // namespace engine

@@ -7,11 +7,15 @@
 #include "support/game/StoredRows.h"
 
 #include "shop/Prizes.h"
+#include "storage/ProfileKeys.h"
 #include "storage/StockKinds.h"
 #include "vocabulary/TextKeys.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace {
@@ -297,3 +301,26 @@ TEST_F(SignIn, ADaysButtonShowsItsRewardsTimesTheWeek) {
 }
 
 } // namespace
+
+TEST_F(SignIn, AClaimTheStoreRefusesMarksNoDayAndPaysOnceTheStoreWrites) {
+    setToday({2026, 5, 10});
+    const int coinsBefore = coins();
+    const std::string marksBefore = testsupport::readFile(defaults()->getFilePath());
+    const std::string db = writable.file("vantor.db3");
+    ASSERT_TRUE(testsupport::refuseWritesOf(db, profile_key::kCoin));
+    claimToday();
+    EXPECT_EQ(coins(), coinsBefore);
+    EXPECT_EQ(testsupport::readFile(defaults()->getFilePath()), marksBefore)
+        << "the day was marked claimed without its reward";
+
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, "DROP TRIGGER refuse_INSERT; DROP TRIGGER refuse_UPDATE;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(handle);
+    claimToday();
+    EXPECT_EQ(coins(), coinsBefore + 100);
+    EXPECT_EQ(stored(MainHuoYueLayer::kCountKey), 1);
+    EXPECT_EQ(storedDate().day, 10);
+}

@@ -71,6 +71,33 @@ TEST_F(UserDefaultTest, ValuesSurviveTheNextRunWithoutAFlush) {
     EXPECT_TRUE(logged.empty());
 }
 
+TEST_F(UserDefaultTest, ABatchWritesItsSetsInOneGoAtItsEnd) {
+    store()->setIntegerForKey("year", 2026);
+    const std::string before = readFile(file);
+    {
+        UserDefault::Batch outer;
+        store()->setIntegerForKey("year", 2027);
+        store()->setIntegerForKey("month", 2);
+        {
+            UserDefault::Batch inner;
+            store()->setIntegerForKey("day", 28);
+        }
+        store()->deleteValueForKey("gone");
+        store()->setIntegerForKey("count", 3);
+        // A kill now finds the file as it was before the batch.
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(store()->getIntegerForKey("month"), 2);
+    }
+    UserDefault* next = reopen();
+    EXPECT_EQ(next->getIntegerForKey("year"), 2027);
+    EXPECT_EQ(next->getIntegerForKey("month"), 2);
+    EXPECT_EQ(next->getIntegerForKey("day"), 28);
+    EXPECT_EQ(next->getIntegerForKey("count"), 3);
+    // Sets after the batch are written at once again.
+    next->setIntegerForKey("count", 4);
+    EXPECT_EQ(reopen()->getIntegerForKey("count"), 4);
+}
+
 TEST_F(UserDefaultTest, AnyKeyAndValueTextComesBackExactly) {
     const std::vector<std::string> texts = {
         "<entry key=\"x\">",
