@@ -1,0 +1,71 @@
+// Level files and the battle's tables (Tiled JSON with object layers) and the stored level list,
+// read the way a battle start reads them, then turned into what the battle plays.
+#include "FuzzTarget.h"
+
+#include "actions/Action.h"
+#include "battle/MovementActions.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "storage/LevelManager.h"
+#include "storage/level_UIconfig.h"
+
+namespace {
+
+// The tables a battle start reads by name. Under the sanitizers jsoncpp's parse is most of the
+// time of an input, so each input stands in for one of them, picked by its length.
+enum class Table { HERO, MEDALS, MOVEMENTS, BULLETS };
+const char* const kTableFiles[] = {"wavhero.json", "hero_add_a.json", "action.json",
+                                   "bullettype.json"};
+
+void setUp() {
+    fuzzing::useBuiltAssets();
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {fuzzing::scratchFolder(), VANTOR_FUZZ_ASSETS});
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    engine::Director::getInstance()->mainLoop(1.0f / 60);
+}
+
+} // namespace
+
+VANTOR_FUZZ_TARGET(level, setUp)(const std::uint8_t* data, std::size_t size) {
+    const std::string text = fuzzing::text(data, size);
+    LevelManager::dumpLevel(text);
+    parseLevelList(text);
+
+    const auto table = static_cast<Table>(size % 4);
+    fuzzing::scratchFile(kTableFiles[size % 4], data, size);
+    LevelManager* lm = LevelManager::sharedLevelManager();
+    switch (table) {
+    case Table::HERO:
+        lm->jsonBinding_hero_properties();
+        return;
+    case Table::MEDALS:
+        lm->jsonBinding_hero_xunzhang_a();
+        return;
+    case Table::BULLETS:
+        lm->jsonBinding_Bullet();
+        return;
+    case Table::MOVEMENTS:
+        lm->jsonBinding_Action();
+        break;
+    }
+
+    // The movements run on an aircraft stand-in for a few frames, as the battle runs them.
+    engine::Director* director = engine::Director::getInstance();
+    engine::Node* carrier = engine::Node::create();
+    director->getRunningScene()->addChild(carrier);
+    int started = 0;
+    for (engine::Action* movement : actionNodePlay(lm->actionLayers)) {
+        if (++started > 8) {
+            break;
+        }
+        carrier->runAction(movement->clone());
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        director->mainLoop(1.0f / 60);
+    }
+    carrier->removeFromParentAndCleanup(true);
+    director->mainLoop(1.0f / 60);
+}
