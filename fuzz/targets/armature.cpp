@@ -1,6 +1,7 @@
 // Skeletal animations (.ExportJson): the file loaded through the data manager as the effects
 // load it, then each armature built into its bones and every movement played a few frames.
 #include "FuzzTarget.h"
+#include "NumberVariant.h"
 
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
@@ -19,7 +20,7 @@ void setUp() {
 
 } // namespace
 
-VANTOR_FUZZ_TARGET(armature, setUp)(const std::uint8_t* data, std::size_t size) {
+static void feed(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzzing::scratchFile("Fuzz.ExportJson", data, size);
     engine::ArmatureFileData parsed;
     std::string error;
@@ -55,4 +56,10 @@ VANTOR_FUZZ_TARGET(armature, setUp)(const std::uint8_t* data, std::size_t size) 
     // Each input is read afresh: nothing of the last one stays loaded.
     engine::ArmatureDataManager::destroyInstance();
     director->mainLoop(1.0f / 60);
+}
+
+VANTOR_FUZZ_TARGET(armature, setUp)(const std::uint8_t* data, std::size_t size) {
+    feed(data, size);
+    const std::string variant = fuzzing::numberVariant(data, size);
+    feed(reinterpret_cast<const std::uint8_t*>(variant.data()), variant.size());
 }

@@ -1,6 +1,7 @@
 // Level files and the battle's tables (Tiled JSON with object layers) and the stored level list,
 // read the way a battle start reads them, then turned into what the battle plays.
 #include "FuzzTarget.h"
+#include "NumberVariant.h"
 
 #include "actions/Action.h"
 #include "battle/MovementActions.h"
@@ -29,7 +30,7 @@ void setUp() {
 
 } // namespace
 
-VANTOR_FUZZ_TARGET(level, setUp)(const std::uint8_t* data, std::size_t size) {
+static void feed(const std::uint8_t* data, std::size_t size) {
     const std::string text = fuzzing::text(data, size);
     LevelManager::dumpLevel(text);
     parseLevelList(text);
@@ -68,4 +69,10 @@ VANTOR_FUZZ_TARGET(level, setUp)(const std::uint8_t* data, std::size_t size) {
     }
     carrier->removeFromParentAndCleanup(true);
     director->mainLoop(1.0f / 60);
+}
+
+VANTOR_FUZZ_TARGET(level, setUp)(const std::uint8_t* data, std::size_t size) {
+    feed(data, size);
+    const std::string variant = fuzzing::numberVariant(data, size);
+    feed(reinterpret_cast<const std::uint8_t*>(variant.data()), variant.size());
 }

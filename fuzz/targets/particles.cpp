@@ -1,6 +1,7 @@
 // Particle files: the configuration read from the property list, then a system built from it
 // on a running scene and stepped a few frames (emission, ageing, a long frame).
 #include "FuzzTarget.h"
+#include "NumberVariant.h"
 
 #include "base/Plist.h"
 #include "core/Director.h"
@@ -18,7 +19,7 @@ void setUp() {
 
 } // namespace
 
-VANTOR_FUZZ_TARGET(particles, setUp)(const std::uint8_t* data, std::size_t size) {
+static void feed(const std::uint8_t* data, std::size_t size) {
     const engine::PlistValue root =
         engine::PlistValue::fromString(fuzzing::text(data, size), "effect/fuzz.plist");
     engine::ParticleConfig config;
@@ -39,4 +40,10 @@ VANTOR_FUZZ_TARGET(particles, setUp)(const std::uint8_t* data, std::size_t size)
     director->mainLoop(1.0f / 60);
     system->removeFromParentAndCleanup(true);
     director->mainLoop(1.0f / 60);
+}
+
+VANTOR_FUZZ_TARGET(particles, setUp)(const std::uint8_t* data, std::size_t size) {
+    feed(data, size);
+    const std::string variant = fuzzing::numberVariant(data, size);
+    feed(reinterpret_cast<const std::uint8_t*>(variant.data()), variant.size());
 }

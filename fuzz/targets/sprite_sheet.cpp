@@ -2,6 +2,7 @@
 // sprite) and the localised text table as the game's text helper loads it. Both go through the
 // same property-list reader, so one input feeds both.
 #include "FuzzTarget.h"
+#include "NumberVariant.h"
 
 #include "core/Director.h"
 #include "scene/Scene.h"
@@ -29,7 +30,7 @@ void setUp() {
 
 } // namespace
 
-VANTOR_FUZZ_TARGET(sprite_sheet, setUp)(const std::uint8_t* data, std::size_t size) {
+static void feed(const std::uint8_t* data, std::size_t size) {
     engine::Director* director = engine::Director::getInstance();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     if (sheetPicture != nullptr &&
@@ -53,4 +54,10 @@ VANTOR_FUZZ_TARGET(sprite_sheet, setUp)(const std::uint8_t* data, std::size_t si
         texts->getString(text_key::kNotCoin);
     }
     director->mainLoop(1.0f / 60);
+}
+
+VANTOR_FUZZ_TARGET(sprite_sheet, setUp)(const std::uint8_t* data, std::size_t size) {
+    feed(data, size);
+    const std::string variant = fuzzing::numberVariant(data, size);
+    feed(reinterpret_cast<const std::uint8_t*>(variant.data()), variant.size());
 }

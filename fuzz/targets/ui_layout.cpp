@@ -1,6 +1,7 @@
 // UI layouts and their timeline animations: the widget tree built on a running scene, then
 // every animation the file names played through to its end.
 #include "FuzzTarget.h"
+#include "NumberVariant.h"
 
 #include "base/JsonRead.h"
 #include "base/JsonText.h"
@@ -46,7 +47,7 @@ std::vector<std::string> animationNames(const std::string& text) {
 
 } // namespace
 
-VANTOR_FUZZ_TARGET(ui_layout, setUp)(const std::uint8_t* data, std::size_t size) {
+static void feed(const std::uint8_t* data, std::size_t size) {
     const std::string text = fuzzing::text(data, size);
     engine::Director* director = engine::Director::getInstance();
     engine::ui::Widget* root =
@@ -69,4 +70,10 @@ VANTOR_FUZZ_TARGET(ui_layout, setUp)(const std::uint8_t* data, std::size_t size)
     }
     engine::ui::ActionManagerEx::getInstance()->releaseActions(kFile);
     director->mainLoop(1.0f / 60);
+}
+
+VANTOR_FUZZ_TARGET(ui_layout, setUp)(const std::uint8_t* data, std::size_t size) {
+    feed(data, size);
+    const std::string variant = fuzzing::numberVariant(data, size);
+    feed(reinterpret_cast<const std::uint8_t*>(variant.data()), variant.size());
 }
