@@ -15,10 +15,9 @@
 namespace {
 
 // The tables a battle start reads by name. Under the sanitizers jsoncpp's parse is most of the
-// time of an input, so each input stands in for one of them, picked by its length.
-enum class Table { HERO, MEDALS, MOVEMENTS, BULLETS };
-const char* const kTableFiles[] = {"wavhero.json", "hero_add_a.json", "action.json",
-                                   "bullettype.json"};
+// time of an input, so each input stands for the movement table, which the battle turns into
+// actions, and one of the three plain tables, picked by its length.
+const char* const kPlainTables[] = {"wavhero.json", "hero_add_a.json", "bullettype.json"};
 
 void setUp() {
     fuzzing::useBuiltAssets();
@@ -35,23 +34,23 @@ static void feed(const std::uint8_t* data, std::size_t size) {
     LevelManager::dumpLevel(text);
     parseLevelList(text);
 
-    const auto table = static_cast<Table>(size % 4);
-    fuzzing::scratchFile(kTableFiles[size % 4], data, size);
     LevelManager* lm = LevelManager::sharedLevelManager();
-    switch (table) {
-    case Table::HERO:
+    switch (size % 3) {
+    case 0:
+        fuzzing::scratchFile(kPlainTables[0], data, size);
         lm->jsonBinding_hero_properties();
-        return;
-    case Table::MEDALS:
+        break;
+    case 1:
+        fuzzing::scratchFile(kPlainTables[1], data, size);
         lm->jsonBinding_hero_xunzhang_a();
-        return;
-    case Table::BULLETS:
+        break;
+    default:
+        fuzzing::scratchFile(kPlainTables[2], data, size);
         lm->jsonBinding_Bullet();
-        return;
-    case Table::MOVEMENTS:
-        lm->jsonBinding_Action();
         break;
     }
+    fuzzing::scratchFile("action.json", data, size);
+    lm->jsonBinding_Action();
 
     // The movements run on an aircraft stand-in for a few frames, as the battle runs them.
     engine::Director* director = engine::Director::getInstance();
