@@ -15,6 +15,8 @@ namespace {
 // Frames are reached within this much of a frame, so float frame times that add up to a
 // whole frame count land on it.
 constexpr double kFrameEpsilon = 1e-4;
+// Rounds of a looping movement played out in one update; earlier ones are skipped.
+constexpr double kMaxRoundsPerUpdate = 1024;
 
 float lerp(float a, float b, double t) {
     return static_cast<float>(a + (b - a) * t);
@@ -202,8 +204,17 @@ void ArmatureAnimation::update(float dt) {
         }
         return;
     }
-    // Round r of this update covers movement frames (from - r*duration, to - r*duration].
-    for (int round = 0; round * duration <= to + kFrameEpsilon; ++round) {
+    // Round r of this update covers movement frames (from - r*duration, to - r*duration]. A
+    // movement of no length, a huge frame rate or a long frame would make that millions of
+    // rounds and hang the frame: only the last few are played out.
+    double lastRound = duration > 0 ? std::floor((to + kFrameEpsilon) / duration) : 0.0;
+    if (!std::isfinite(lastRound)) {
+        lastRound = 0.0;
+    }
+    const double firstRound = std::max(0.0, lastRound - (kMaxRoundsPerUpdate - 1));
+    const int rounds = static_cast<int>(lastRound - firstRound) + 1;
+    for (int pass = 0; pass < rounds; ++pass) {
+        const double round = firstRound + pass;
         double roundFrom = from - round * duration;
         double roundTo = to - round * duration;
         if (!fireEvents(roundFrom, roundTo, current)) {

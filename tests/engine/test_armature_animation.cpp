@@ -206,6 +206,27 @@ TEST_F(ArmatureAnimationTest, EventsComeOnTheirFramesAtAnySpeedAndLoopSetting) {
     }
 }
 
+TEST_F(ArmatureAnimationTest, ALoopThatPassesMillionsOfTimesInOneUpdateStillEndsTheUpdate) {
+    // A huge frame rate or speed makes one update cover a hundred million rounds of "run".
+    record();
+    animation->setSpeedScale(2e9f);
+    animation->play("run", 0, 1);
+    step(1);
+    const auto loops = std::count(events.begin(), events.end(), "1:LOOP_COMPLETE run");
+    EXPECT_GT(loops, 0);
+    EXPECT_LT(loops, 100000);
+    EXPECT_TRUE(animation->isPlaying());
+    // Back at normal speed the movement goes on: one round in every 20 updates.
+    animation->setSpeedScale(1);
+    events.clear();
+    step(20);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) {
+                                return e.find("LOOP_COMPLETE") != std::string::npos;
+                            }),
+              1);
+}
+
 TEST_F(ArmatureAnimationTest, PlayingByIndexAndByNameIsTheSame) {
     EXPECT_EQ(animation->getMovementCount(), 4);
     record();
