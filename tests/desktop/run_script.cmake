@@ -37,6 +37,10 @@ execute_process(
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err)
 message("${out}${err}")
+# The sanitizers exit with status 1 too, which a script that is meant to fail also returns.
+if("${out}${err}" MATCHES "SUMMARY: [A-Za-z]+Sanitizer")
+    message(FATAL_ERROR "a sanitizer reported an error")
+endif()
 if(NOT code STREQUAL EXPECT_CODE)
     message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_CODE}")
 endif()
