@@ -9,6 +9,7 @@
 #include "shell/MainScene.h"
 #include "storage/LevelManager.h"
 
+#include "core/FileUtils.h"
 #include "core/UserDefault.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -189,8 +191,13 @@ sqlite3_vfs* original = nullptr;
 // with the timed sync.
 std::vector<std::pair<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>>> tables;
 int (*originalSync)(sqlite3_file*, int) = nullptr;
+/// Called before every sync, when set.
+std::function<void()> beforeSync;
 
 int timedSync(sqlite3_file* file, int flags) {
+    if (beforeSync) {
+        beforeSync();
+    }
     const auto start = Clock::now();
     const int result = originalSync(file, flags);
     seen.emplace_back(start, std::chrono::duration<double>(Clock::now() - start).count());
@@ -440,10 +447,42 @@ struct Reference {
     }
 };
 
-Reference playReference() {
+/// The files of `folder` copied into `into` as a kill at this moment would leave them: the data
+/// base with its journal (a relaunch rolls a hot one back) and the user defaults.
+void copySaveFiles(const std::string& folder, const std::string& into) {
+    std::filesystem::create_directories(into);
+    const std::vector<std::string> names = {"vantor.db3", "vantor.db3-journal",
+                                            engine::UserDefault::fileName()};
+    for (const std::string& name : names) {
+        if (testsupport::fileExists(folder + name)) {
+            testsupport::writeFile(into + name, testsupport::readFile(folder + name));
+        }
+    }
+}
+
+/// Plays the reference session. With `writePoints`, the save files are also copied into
+/// FOLDER/points/N/ before every sync of the data base and every file write (the user defaults,
+/// the seed's copy): every moment at which a write is about to reach the disk, in order.
+Reference playReference(testsupport::TempDir* writePoints = nullptr) {
     testsupport::TempDir folder;
-    testsupport::ChildResult child = testsupport::runInChild([&folder] {
+    testsupport::ChildResult child = testsupport::runInChild([&folder, writePoints] {
         syncs::install();
+        int point = 0;
+        auto copyNow = [&folder, &point, writePoints] {
+            copySaveFiles(folder.path(), writePoints->path() + std::to_string(point++) + "/");
+        };
+        if (writePoints) {
+            syncs::beforeSync = copyNow;
+            engine::FileUtils::setWriteFault(
+                [copyNow, &folder](const std::string& path, engine::FileUtils::WriteStep step) {
+                    // Only the game's own writes: the copies go through the test's helpers.
+                    if (step == engine::FileUtils::WriteStep::Create &&
+                        path.rfind(folder.path(), 0) == 0) {
+                        copyNow();
+                    }
+                    return 0;
+                });
+        }
         std::vector<Saved> states;
         std::ostringstream report, timed;
         Saved last;
@@ -726,6 +765,36 @@ TEST(Kill, EveryKillLeavesASoundStoreAndWholeActions) {
         ::close(left.signal);
     }
     std::cout << checked << " kills checked, " << survived << " sessions ended before theirs\n";
+}
+
+// Every moment at which a write of the session is about to reach the disk, copied as a kill
+// there would leave the files: each copy must be a state a player can leave. Random kills rarely
+// fall between two commits that follow each other closely; this finds every such split.
+TEST(Kill, AKillBeforeAnyWriteLeavesWholeActions) {
+    testsupport::TempDir points;
+    Reference reference = playReference(&points);
+    ASSERT_GT(reference.writes.size(), 20u) << "the session saved too little to test";
+    int checked = 0, failures = 0;
+    for (;; ++checked) {
+        const std::string folder = points.path() + std::to_string(checked) + "/";
+        if (!std::filesystem::exists(folder) || failures >= 3) {
+            break;
+        }
+        std::string integrity;
+        const Saved found = readSaved(folder, integrity);
+        std::string wrong;
+        if (!integrity.empty() && integrity != "ok") {
+            wrong += "integrity check: " + integrity + "\n";
+        }
+        wrong += reference.judge(found);
+        if (!wrong.empty()) {
+            ++failures;
+            ADD_FAILURE() << "before write " << checked << ":\n" << wrong;
+        }
+    }
+    // Every sync is a point, and so is every file write.
+    EXPECT_GE(checked, static_cast<int>(reference.syncs.size()));
+    std::cout << checked << " write points checked\n";
 }
 
 } // namespace
