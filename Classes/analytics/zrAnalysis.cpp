@@ -203,7 +203,7 @@ void zrAnalysis::uploadRequest() {
     const long long now = nowSeconds();
     const std::string body = buildDocument(now, false);
     if (_logFlag) {
-        log("jsonData:%s", buildDocument(now, true).c_str());
+        logDebug("jsonData:%s", buildDocument(now, true).c_str());
     }
     if (!canSend()) {
         return; // said once by zrConfig; the events wait in the queue
@@ -233,9 +233,9 @@ void zrAnalysis::uploadRequest_Finished(bool succeeded, const std::string& body)
     if (!succeeded) {
         return; // kept for the next launch
     }
-    log("info: %s", body.c_str());
+    logDebug("info: %s", body.c_str());
     if (_logFlag) {
-        log("the str is %s", body.c_str());
+        logDebug("the str is %s", body.c_str());
     }
     if (body == "0") {
         uploadSucc();

@@ -17,7 +17,7 @@ std::string forLog(const std::string& method, const std::string& value) {
 
 std::string zrAnalysisForAndroid::getJavaString(const std::string& method) {
     std::string value = HostBridge::current().deviceString(method);
-    engine::log("%s:%s", method.c_str(), forLog(method, value).c_str());
+    engine::logDebug("%s:%s", method.c_str(), forLog(method, value).c_str());
     return value;
 }
 

@@ -167,23 +167,23 @@ TEST_F(DesktopBridgeTest, MissingMachineFilesGiveEmptyFacts) {
 TEST_F(DesktopBridgeTest, GetJavaStringLogsEachAnswerWithIdentifiersMasked) {
     HostBridge::install(std::make_shared<DesktopHostBridge>(
         machineFiles("0123456789abcdef0123456789abcdef\n", "Europe/Berlin\n")));
-    LogCapture log;
+    LogCapture log(LogCapture::kWithDebug);
     EXPECT_EQ(zrAnalysisForAndroid::getJavaString("getPackageName"), "com.larkmoor.vantor");
     EXPECT_EQ(zrAnalysisForAndroid::getJavaString("getDeviceID"),
               "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(zrAnalysisForAndroid::getJavaString("getOperator"), "");
     EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "getPackageName:com.larkmoor.vantor",
-                             "getDeviceID:" + std::string(28, '*') + "cdef",
-                             "getOperator:",
+                             "debug: getPackageName:com.larkmoor.vantor",
+                             "debug: getDeviceID:" + std::string(28, '*') + "cdef",
+                             "debug: getOperator:",
                          }));
 }
 
 TEST_F(DesktopBridgeTest, AShortDeviceIdIsMaskedWhole) {
     HostBridge::install(std::make_shared<DesktopHostBridge>(machineFiles("abcd\n", "")));
-    LogCapture log;
+    LogCapture log(LogCapture::kWithDebug);
     EXPECT_EQ(zrAnalysisForAndroid::getJavaString("getDeviceID"), "abcd");
-    EXPECT_EQ(log.lines, std::vector<std::string>{"getDeviceID:****"});
+    EXPECT_EQ(log.lines, std::vector<std::string>{"debug: getDeviceID:****"});
 }
 
 } // namespace

@@ -94,10 +94,10 @@ TEST_F(JniHostBridgeTest, EveryDeviceFactArrivesAsUtf8AndIsLogged) {
     };
     for (const DeviceFact& fact : facts) {
         SCOPED_TRACE(fact.method);
-        LogCapture log;
+        LogCapture log(LogCapture::kWithDebug);
         EXPECT_EQ(zrAnalysisForAndroid::getJavaString(fact.method), fact.value);
-        EXPECT_EQ(log.lines,
-                  std::vector<std::string>{std::string(fact.method) + ":" + fact.logged});
+        EXPECT_EQ(log.lines, std::vector<std::string>{"debug: " + std::string(fact.method) + ":" +
+                                                      fact.logged});
     }
 }
 
@@ -115,18 +115,18 @@ TEST_F(JniHostBridgeTest, OddAnswersGiveTextNotFaults) {
         EXPECT_EQ(zrAnalysisForAndroid::getJavaString(answer.method), answer.value);
         EXPECT_FALSE(JvmEnvironment::env()->ExceptionCheck());
     }
-    LogCapture log;
+    LogCapture log(LogCapture::kWithDebug);
     zrAnalysisForAndroid::getJavaString("getBroken");
     EXPECT_TRUE(log.hasLine("JNI: getBroken threw an exception"));
-    EXPECT_TRUE(log.hasLine("getBroken:"));
+    EXPECT_TRUE(log.hasLine("debug: getBroken:"));
 }
 
 TEST_F(JniHostBridgeTest, AnUnknownFactIsEmptyAndTheLookupIsLogged) {
-    LogCapture log;
+    LogCapture log(LogCapture::kWithDebug);
     EXPECT_EQ(zrAnalysisForAndroid::getJavaString("getFavouriteColour"), "");
     EXPECT_TRUE(log.hasLine("JNI: static method com/larkmoor/DeviceUtil/AnalysisUtil."
                             "getFavouriteColour()Ljava/lang/String; not found"));
-    EXPECT_TRUE(log.hasLine("getFavouriteColour:"));
+    EXPECT_TRUE(log.hasLine("debug: getFavouriteColour:"));
 }
 
 TEST_F(JniHostBridgeTest, MissingClassesGiveTheDefaults) {

@@ -64,12 +64,12 @@ TEST_F(JniMissingMethodTest, EveryDeviceFactIsEmpty) {
     };
     for (const char* method : methods) {
         SCOPED_TRACE(method);
-        LogCapture log;
+        LogCapture log(LogCapture::kWithDebug);
         EXPECT_EQ(zrAnalysisForAndroid::getJavaString(method), "");
         const std::vector<std::string> expected = {
             std::string("JNI: static method com/larkmoor/DeviceUtil/AnalysisUtil.") + method +
                 "()Ljava/lang/String; not found",
-            std::string(method) + ":",
+            "debug: " + std::string(method) + ":",
         };
         EXPECT_EQ(log.lines, expected);
         EXPECT_FALSE(JvmEnvironment::env()->ExceptionCheck());

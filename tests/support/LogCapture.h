@@ -7,13 +7,23 @@
 
 namespace testsupport {
 
-/// Every engine log line written while it lives (the platform log is silent meanwhile).
+/// Every engine log line written while it lives (the platform log is silent meanwhile); with
+/// `kWithDebug` the debug lines too ("debug: ..."), as `--debug-log` writes them.
 class LogCapture {
 public:
-    LogCapture() {
+    enum Debug { kWithoutDebug, kWithDebug };
+    explicit LogCapture(Debug debug = kWithoutDebug) : _debug(debug == kWithDebug) {
         engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
+        if (_debug) {
+            engine::setDebugLogging(true);
+        }
     }
-    ~LogCapture() { engine::setLogSink(nullptr); }
+    ~LogCapture() {
+        if (_debug) {
+            engine::setDebugLogging(false);
+        }
+        engine::setLogSink(nullptr);
+    }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
@@ -37,6 +47,9 @@ public:
     }
 
     std::vector<std::string> lines;
+
+private:
+    bool _debug;
 };
 
 } // namespace testsupport
