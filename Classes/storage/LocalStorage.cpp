@@ -77,11 +77,11 @@ bool isOurTable() {
 }
 
 // Binds `key` (and `value`, when given), steps once and resets: one write or delete. Refused,
-// like every write, once its transaction cannot commit.
+// like every write, once its transaction cannot commit; the failure that doomed it and the
+// transaction's end are logged, not each write refused in between.
 void runChange(sqlite3_stmt* statement, const std::string& key, const std::string* value,
                const char* error) {
     if (writesRefused()) {
-        engine::log("%s", error);
         return;
     }
     bool ok = bindText(statement, 1, key) && (value == nullptr || bindText(statement, 2, *value));

@@ -238,7 +238,7 @@ TEST_F(StoreTest, AFailedWriteRollsTheWholeTransactionBack) {
         EXPECT_FALSE(saving.commit());
     }
     EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "Error in localStorage.setItem()", "Error in localStorage.setItem()",
+                             "Error in localStorage.setItem()",
                              "localStorage: a transaction failed; none of its changes were kept"}));
     EXPECT_EQ(localStorageGetItem("money_jinbi"), "800");
     localStorageSetItem("money_zuanshi", "80");
