@@ -1,7 +1,9 @@
 #include "FuzzTarget.h"
 
 #include "base/Log.h"
+#include "core/Director.h"
 #include "core/FileUtils.h"
+#include "scene/Scene.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +43,12 @@ const std::vector<Target>& targets() {
 void useBuiltAssets() {
     engine::FileUtils::getInstance()->setSearchPaths({VANTOR_FUZZ_ASSETS});
     engine::setLogSink([](const std::string&) {});
+}
+
+void useBuiltAssetsOnAScene() {
+    useBuiltAssets();
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    engine::Director::getInstance()->mainLoop(1.0f / 60);
 }
 
 const std::string& scratchFolder() {

@@ -41,6 +41,8 @@ inline std::string text(const std::uint8_t* data, std::size_t size) {
 /// Points the engine's file lookup at the built asset folder (pictures, fonts and sheets that the
 /// readers under test open by name) and silences the log, whose lines would drown the fuzzer's.
 void useBuiltAssets();
+/// useBuiltAssets, then an empty scene run for one frame: for readers whose results go on stage.
+void useBuiltAssetsOnAScene();
 
 /// A private folder of this process for readers that only take a path; made on first use and
 /// removed at exit.

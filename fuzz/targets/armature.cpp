@@ -13,9 +13,7 @@
 namespace {
 
 void setUp() {
-    fuzzing::useBuiltAssets();
-    engine::Director::getInstance()->runWithScene(engine::Scene::create());
-    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    fuzzing::useBuiltAssetsOnAScene();
 }
 
 } // namespace

@@ -20,11 +20,9 @@ namespace {
 const char* const kPlainTables[] = {"wavhero.json", "hero_add_a.json", "bullettype.json"};
 
 void setUp() {
-    fuzzing::useBuiltAssets();
+    fuzzing::useBuiltAssetsOnAScene();
     engine::FileUtils::getInstance()->setSearchPaths(
         {fuzzing::scratchFolder(), VANTOR_FUZZ_ASSETS});
-    engine::Director::getInstance()->runWithScene(engine::Scene::create());
-    engine::Director::getInstance()->mainLoop(1.0f / 60);
 }
 
 } // namespace

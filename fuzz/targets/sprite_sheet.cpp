@@ -19,9 +19,7 @@ const char* const kSheet = "fuzz_sheet.plist";
 engine::Texture2D* sheetPicture = nullptr;
 
 void setUp() {
-    fuzzing::useBuiltAssets();
-    engine::Director::getInstance()->runWithScene(engine::Scene::create());
-    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    fuzzing::useBuiltAssetsOnAScene();
     sheetPicture = engine::TextureCache::getInstance()->addImage("explosion.png");
     if (sheetPicture != nullptr) {
         sheetPicture->retain();

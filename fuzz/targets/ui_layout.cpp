@@ -19,9 +19,7 @@ namespace {
 const char* const kFile = "FuzzUIXLayer.json";
 
 void setUp() {
-    fuzzing::useBuiltAssets();
-    engine::Director::getInstance()->runWithScene(engine::Scene::create());
-    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    fuzzing::useBuiltAssetsOnAScene();
 }
 
 // The animation names of the document as the screens would ask for them.

@@ -211,6 +211,17 @@ struct ClipCase {
 
 class OffscreenClip : public OffscreenTest, public ::testing::WithParamInterface<ClipCase> {};
 
+// One quad of `colour` over the whole design screen, added inside whatever clip is pushed.
+void fillDesignScreen(Renderer& renderer, const Color4B& colour) {
+    engine::Vertex fill[4];
+    for (int i = 0; i < 4; ++i) {
+        fill[i].x = (i % 2) ? 1080.0f : 0.0f;
+        fill[i].y = (i < 2) ? 0.0f : 1920.0f;
+        fill[i].color = colour;
+    }
+    renderer.addQuad(nullptr, BlendFunc::NORMAL, fill);
+}
+
 TEST_P(OffscreenClip, OnlyTheStencilledPartOfTheRunIsKept) {
     const ClipCase& c = GetParam();
     auto backend = SdlRenderBackend::createOffscreen(108, 192);
@@ -233,13 +244,7 @@ TEST_P(OffscreenClip, OnlyTheStencilledPartOfTheRunIsKept) {
     stencil->setAliasTexParameters();
     static const uint32_t kQuad[6] = {0, 1, 2, 2, 1, 3};
     renderer.pushClip(stencil, corners, 4, kQuad, 6, c.threshold, c.inverted);
-    engine::Vertex fill[4];
-    for (int i = 0; i < 4; ++i) {
-        fill[i].x = (i % 2) ? 1080.0f : 0.0f;
-        fill[i].y = (i < 2) ? 0.0f : 1920.0f;
-        fill[i].color = Color4B(255, 0, 0, 255);
-    }
-    renderer.addQuad(nullptr, BlendFunc::NORMAL, fill);
+    fillDesignScreen(renderer, Color4B(255, 0, 0, 255));
     renderer.popClip();
     backend->render(renderer);
     backend->readPixels(_pixels, _w, _h);
@@ -288,13 +293,7 @@ TEST_F(OffscreenTest, AStencilAtWildTextureCoordinatesClipsByThePicturesEdge) {
         }
         static const uint32_t kQuad[6] = {0, 1, 2, 2, 1, 3};
         renderer.pushClip(stencil, corners, 4, kQuad, 6, 0.5f, false);
-        engine::Vertex fill[4];
-        for (int i = 0; i < 4; ++i) {
-            fill[i].x = (i % 2) ? 1080.0f : 0.0f;
-            fill[i].y = (i < 2) ? 0.0f : 1920.0f;
-            fill[i].color = kRed;
-        }
-        renderer.addQuad(nullptr, BlendFunc::NORMAL, fill);
+        fillDesignScreen(renderer, kRed);
         renderer.popClip();
         backend->render(renderer);
         backend->readPixels(_pixels, _w, _h);

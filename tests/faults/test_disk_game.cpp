@@ -2,7 +2,7 @@
 // the user defaults under the file layer's write-failure seam. What was saved before stays
 // whole (read back through a connection of its own), and the player is told, on whatever
 // screen runs, that the game cannot save.
-#include "shop/ShopLaunch.h"
+#include "shop/ItemShopLaunch.h"
 #include "support/TempDir.h"
 #include "support/game/BattleWorld.h"
 #include "support/game/FaultyVfs.h"
@@ -99,27 +99,11 @@ void PrintTo(const DiskFault& fault, std::ostream* out) {
     *out << fault.name;
 }
 
-class DiskShop : public ShopLaunch {
+class DiskShop : public ItemShopLaunch {
 protected:
     void TearDown() override {
         game.reset(); // the store closes while the VFS it was opened on still lives
-        SceneRegistry::getInstance().clear();
-        registerGameScenes();
-    }
-    void openItemShop() {
-        engine::Layer* holder = engine::Layer::create();
-        ItemsBuyLayer* shop = ItemsBuyLayer::create(holder);
-        ASSERT_NE(shop, nullptr);
-        shop->DoModal();
-        scene()->addChild(holder, ModalLayer::kZOrder);
-        stepFrames(kSettleFrames);
-        ASSERT_EQ(front<ItemsBuyLayer>(), shop);
-    }
-    static int stock(int kind) { return profile()->gConfig_returnWuPinItems(kind)->getValue(); }
-    static std::string shownCount(int row) {
-        auto* label = dynamic_cast<engine::ui::Text*>(
-            inFront("Image_list0" + std::to_string(row), "Label_itemNum"));
-        return label ? label->getString() : "<none>";
+        ItemShopLaunch::TearDown();
     }
     void buyFirstRow() { tapOnScreen(inFront("Image_list01", "Button_buy")); }
     std::vector<std::string> stored() const {
