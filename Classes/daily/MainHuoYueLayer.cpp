@@ -16,7 +16,6 @@
 #include "base/Log.h"
 #include "core/Clock.h"
 #include "core/UserDefault.h"
-
 #include "ui/Button.h"
 #include "ui/Helper.h"
 #include "ui/ImageView.h"
