@@ -20,6 +20,19 @@ void Renderer::clear() {
     _clipDepth = 0;
 }
 
+void Renderer::copyFrom(const Renderer& other) {
+    if (&other == this) {
+        return;
+    }
+    _commands = other._commands;
+    _vertices = other._vertices;
+    _indices = other._indices;
+    _keepAlive = other._keepAlive;
+    _viewProjection = other._viewProjection;
+    _triangleCount = other._triangleCount;
+    _clipDepth = other._clipDepth;
+}
+
 void Renderer::addTriangles(Texture2D* texture, const BlendFunc& blend, const Vertex* vertices,
                             std::size_t vertexCount, const uint32_t* indices,
                             std::size_t indexCount) {

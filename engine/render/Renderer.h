@@ -47,6 +47,9 @@ public:
 
     /// Forgets the last frame's commands (keeps the memory for the next frame).
     void clear();
+    /// Makes this list a copy of `other`'s frame (commands, vertices, indices, projection),
+    /// holding its textures, so a recorded frame can be drawn again after its scene is gone.
+    void copyFrom(const Renderer& other);
 
     /// Adds triangles; `indices` refer to `vertices` (0-based within this call).
     void addTriangles(Texture2D* texture, const BlendFunc& blend, const Vertex* vertices,

@@ -2,6 +2,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include "base/AutoreleasePool.h"
 #include "core/Director.h"
 #include "render/Renderer.h"
 #include "render/SdlRenderBackend.h"
@@ -186,7 +187,7 @@ TEST_F(OffscreenTest, HugeAndNonFiniteCoordinatesNeitherCrashNorSpill) {
     }
     backend->render(renderer);
     backend->readPixels(_pixels, _w, _h);
-    expectColour(pixel(54, 96), Color4B(0, 255, 0, 255), "covered by the huge triangle");
+    expectColour(pixel(30, 120), Color4B(0, 255, 0, 255), "covered by the huge triangle");
 }
 
 TEST_F(OffscreenTest, AWideOutputIsLetterBoxedWithBarsLeftAndRight) {
@@ -364,6 +365,69 @@ TEST_F(OffscreenTest, DirectorFramesReachAnInstalledBackend) {
     backend->readPixels(_pixels, _w, _h);
     expectColour(pixel(27, 48), Color4B(0, 0, 255, 255), "frame drawn");
     engine::Director::getInstance()->setRenderBackend(nullptr);
+}
+
+// A copied frame draws the same pixels as the original after its scene, its textures and the
+// original list are gone: what the frame benchmark replays is the frame the game drew.
+TEST_F(OffscreenTest, ACopiedFrameDrawsTheSamePixelsAfterItsSceneIsGone) {
+    engine::Node* root = engine::Node::create();
+    root->retain();
+    Sprite* back = Sprite::createWithTexture(solid(3, 5, Color4B(40, 90, 200, 255)));
+    back->setScale(200);
+    back->setPosition(540, 960);
+    root->addChild(back);
+    Sprite* turned = Sprite::createWithTexture(solid(4, 4, Color4B(250, 120, 10, 180)));
+    turned->setScale(60);
+    turned->setRotation(23);
+    turned->setPosition(400, 1100);
+    root->addChild(turned);
+    Sprite* glow = Sprite::createWithTexture(solid(2, 2, Color4B(90, 255, 90, 255)));
+    glow->setScale(150);
+    glow->setBlendFunc(BlendFunc::ADDITIVE);
+    glow->setOpacity(100);
+    glow->setPosition(700, 700);
+    root->addChild(glow);
+
+    Renderer original;
+    root->visit(original);
+    // A clipped run after the sprites: only its left half shows.
+    engine::Vertex stencil[4];
+    for (int i = 0; i < 4; ++i) {
+        stencil[i].x = (i % 2) ? 540.0f : 0.0f;
+        stencil[i].y = (i < 2) ? 0.0f : 1920.0f;
+    }
+    static const uint32_t kQuad[6] = {0, 1, 2, 2, 1, 3};
+    original.pushClip(nullptr, stencil, 4, kQuad, 6, -1, false);
+    fillDesignScreen(original, Color4B(255, 255, 255, 60));
+    original.popClip();
+
+    auto first = SdlRenderBackend::createOffscreen(108, 192);
+    ASSERT_NE(first, nullptr);
+    first->render(original);
+    std::vector<uint8_t> drawn;
+    int w = 0, h = 0;
+    ASSERT_TRUE(first->readPixels(drawn, w, h));
+
+    Renderer replay;
+    replay.copyFrom(original);
+    EXPECT_EQ(replay.getTriangleCount(), original.getTriangleCount());
+    original.clear();
+    root->release();
+    engine::AutoreleasePool::getInstance().clear();
+
+    auto second = SdlRenderBackend::createOffscreen(108, 192);
+    ASSERT_NE(second, nullptr);
+    second->render(replay);
+    second->render(replay); // a list replays any number of times
+    ASSERT_TRUE(second->readPixels(_pixels, _w, _h));
+    ASSERT_EQ(_pixels.size(), drawn.size());
+    EXPECT_TRUE(_pixels == drawn);
+    // Not two black frames: the sprites and the clip are there.
+    _pixels = drawn;
+    expectColour(pixel(30, 120),
+                 Color4B(40 + 60 * 215 / 255, 90 + 60 * 165 / 255, 200 + 60 * 55 / 255, 255),
+                 "clipped fill over the back");
+    expectColour(pixel(80, 60), Color4B(40, 90, 200, 255), "back outside the clip");
 }
 
 // The window path (SDL's renderer on a window, uploads kept by texture id), on the dummy video
