@@ -50,17 +50,20 @@ inline uint32_t factor(BlendFactor f, uint32_t srcAlpha) {
     return 255;
 }
 
+inline void blendNormal(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    const uint32_t ia = 255 - a;
+    d[0] = static_cast<uint8_t>(mul255(r, a) + mul255(d[0], ia));
+    d[1] = static_cast<uint8_t>(mul255(g, a) + mul255(d[1], ia));
+    d[2] = static_cast<uint8_t>(mul255(b, a) + mul255(d[2], ia));
+    d[3] = static_cast<uint8_t>(a + mul255(d[3], ia));
+}
+
 inline void blendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a, Mode mode,
                        const BlendFunc& blend) {
     switch (mode) {
-    case Mode::NORMAL: {
-        const uint32_t ia = 255 - a;
-        d[0] = static_cast<uint8_t>(mul255(r, a) + mul255(d[0], ia));
-        d[1] = static_cast<uint8_t>(mul255(g, a) + mul255(d[1], ia));
-        d[2] = static_cast<uint8_t>(mul255(b, a) + mul255(d[2], ia));
-        d[3] = static_cast<uint8_t>(a + mul255(d[3], ia));
+    case Mode::NORMAL:
+        blendNormal(d, r, g, b, a);
         break;
-    }
     case Mode::ADD_ALPHA:
         d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, d[0] + mul255(r, a)));
         d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, d[1] + mul255(g, a)));
@@ -203,8 +206,7 @@ void texturedRow(uint8_t* d, int count, int64_t u, int64_t du, int64_t v, const 
                     continue;
                 }
                 if (s[i * 4 + 3] != 0) {
-                    blendPixel(d + i * 4, s[i * 4], s[i * 4 + 1], s[i * 4 + 2], s[i * 4 + 3],
-                               Mode::NORMAL, blend);
+                    blendNormal(d + i * 4, s[i * 4], s[i * 4 + 1], s[i * 4 + 2], s[i * 4 + 3]);
                 }
                 ++i;
             }
@@ -218,6 +220,17 @@ void texturedRow(uint8_t* d, int count, int64_t u, int64_t du, int64_t v, const 
     if (inside && white && (mode == Mode::COPY || (mode == Mode::NORMAL && pic.opaque))) {
         for (int i = 0; i < count; ++i, d += 4, u += du) {
             std::memcpy(d, row + (u >> 16) * 4, 4);
+        }
+        return;
+    }
+    if (inside && white && mode == Mode::NORMAL) {
+        for (int i = 0; i < count; ++i, d += 4, u += du) {
+            const uint8_t* s = row + (u >> 16) * 4;
+            if (s[3] == 255) {
+                std::memcpy(d, s, 4);
+            } else if (s[3] != 0) {
+                blendNormal(d, s[0], s[1], s[2], s[3]);
+            }
         }
         return;
     }
