@@ -284,6 +284,59 @@ BENCHMARK(BM_FullScreenLayer1080x1920)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
+// The battle's two background layers of level 1 (the real pictures: an opaque back, a middle
+// with clear and soft parts), each at scale 2 over the whole 1080 x 1920 screen. Argument: 0
+// the general path, 1 the fast paths.
+void BM_Level1Background1080x1920(benchmark::State& state) {
+    const char* files[2] = {"/background/back_01/bg_level01_back_01.png",
+                            "/background/back_01/bg_level01_middle_01.png"};
+    Texture2D::Image images[2];
+    raster::Picture pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string error;
+        if (!Texture2D::decodeFile(std::string(VANTOR_BENCH_ASSETS) + files[i], images[i], error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        pictures[i].rgba = images[i].rgba.data();
+        pictures[i].width = images[i].width;
+        pictures[i].height = images[i].height;
+        pictures[i].opaque = true;
+        for (std::size_t k = 3; k < images[i].rgba.size(); k += 4) {
+            pictures[i].opaque = pictures[i].opaque && images[i].rgba[k] == 255;
+        }
+    }
+    std::vector<uint8_t> screen(1080u * 1920u * 4u, 40);
+    raster::Target target;
+    target.pixels = screen.data();
+    target.width = 1080;
+    target.height = 1920;
+    target.pitch = 1080 * 4;
+    target.clipX1 = 1080;
+    target.clipY1 = 1920;
+    target.fastPaths = state.range(0) != 0;
+    Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].u = static_cast<float>(i % 2);
+        vertices[i].v = static_cast<float>(i / 2);
+        vertices[i].color = Color4B(255, 255, 255, 255);
+    }
+    const uint32_t indices[6] = {0, 1, 2, 2, 1, 3};
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            const float top = -150.0f - 211 * i;
+            const float bottom = top + 2.0f * static_cast<float>(pictures[i].height);
+            const float w = 2.0f * static_cast<float>(pictures[i].width);
+            const float xy[8] = {0, top, w, top, 0, bottom, w, bottom};
+            raster::drawTriangles(target, &pictures[i], BlendFunc::NORMAL, xy, vertices, indices,
+                                  6);
+        }
+        benchmark::DoNotOptimize(screen.data());
+    }
+    state.counters["opaqueBack"] = pictures[0].opaque ? 1 : 0;
+}
+BENCHMARK(BM_Level1Background1080x1920)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
