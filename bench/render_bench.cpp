@@ -7,6 +7,7 @@
 #include "platform/GLView.h"
 #include "render/Renderer.h"
 #include "render/SdlRenderBackend.h"
+#include "render/SoftwareRasterizer.h"
 #include "scene/Node.h"
 #include "scene/ParticleConfig.h"
 #include "scene/ParticleSystem.h"
@@ -228,6 +229,113 @@ void BM_FrameWorstCaseSoftware540x960(benchmark::State& state) {
     runFrames(state, true);
 }
 BENCHMARK(BM_FrameWorstCaseSoftware540x960)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// One full-screen background layer at 1080 x 1920, drawn straight by the rasterizer: the
+// battle's strips are 540 pictures shown at twice their size. Argument 0: 0 the general path,
+// 1 the fast paths; argument 1: 0 an opaque strip at scale 2, 1 a strip with clear and soft
+// parts at scale 2, 2 an opaque picture at its own size.
+void BM_FullScreenLayer1080x1920(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(1));
+    const int scale = kind == 2 ? 1 : 2;
+    const int w = 1080 / scale, h = 2218 / scale;
+    std::vector<uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    random::seed(3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>(x);
+            p[1] = static_cast<uint8_t>(y);
+            p[2] = static_cast<uint8_t>(x + y);
+            // Clouds: wide clear and opaque bands with soft edges between them.
+            const int band = (x / 7 + y / 11) % 10;
+            p[3] = kind != 1 ? 255 : band < 4 ? 0 : band < 9 ? 255 : 128;
+        }
+    }
+    std::vector<uint8_t> screen(1080u * 1920u * 4u, 40);
+    raster::Target target;
+    target.pixels = screen.data();
+    target.width = 1080;
+    target.height = 1920;
+    target.pitch = 1080 * 4;
+    target.clipX1 = 1080;
+    target.clipY1 = 1920;
+    target.fastPaths = state.range(0) != 0;
+    raster::Picture picture;
+    picture.rgba = rgba.data();
+    picture.width = w;
+    picture.height = h;
+    picture.opaque = kind != 1;
+    // Scrolled part of the way: the strip's top is above the screen.
+    const float top = -150, bottom = top + static_cast<float>(h * scale);
+    const float xy[8] = {0, top, 1080, top, 0, bottom, 1080, bottom};
+    Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].u = static_cast<float>(i % 2);
+        vertices[i].v = static_cast<float>(i / 2);
+        vertices[i].color = Color4B(255, 255, 255, 255);
+    }
+    const uint32_t indices[6] = {0, 1, 2, 2, 1, 3};
+    for (auto _ : state) {
+        raster::drawTriangles(target, &picture, BlendFunc::NORMAL, xy, vertices, indices, 6);
+        benchmark::DoNotOptimize(screen.data());
+    }
+}
+BENCHMARK(BM_FullScreenLayer1080x1920)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+// The battle's two background layers of level 1 (the real pictures: an opaque back, a middle
+// with clear and soft parts), each at scale 2 over the whole 1080 x 1920 screen. Argument: 0
+// the general path, 1 the fast paths.
+void BM_Level1Background1080x1920(benchmark::State& state) {
+    const char* files[2] = {"/background/back_01/bg_level01_back_01.png",
+                            "/background/back_01/bg_level01_middle_01.png"};
+    Texture2D::Image images[2];
+    raster::Picture pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string error;
+        if (!Texture2D::decodeFile(std::string(VANTOR_BENCH_ASSETS) + files[i], images[i], error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        pictures[i].rgba = images[i].rgba.data();
+        pictures[i].width = images[i].width;
+        pictures[i].height = images[i].height;
+        pictures[i].opaque = true;
+        for (std::size_t k = 3; k < images[i].rgba.size(); k += 4) {
+            pictures[i].opaque = pictures[i].opaque && images[i].rgba[k] == 255;
+        }
+    }
+    std::vector<uint8_t> screen(1080u * 1920u * 4u, 40);
+    raster::Target target;
+    target.pixels = screen.data();
+    target.width = 1080;
+    target.height = 1920;
+    target.pitch = 1080 * 4;
+    target.clipX1 = 1080;
+    target.clipY1 = 1920;
+    target.fastPaths = state.range(0) != 0;
+    Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].u = static_cast<float>(i % 2);
+        vertices[i].v = static_cast<float>(i / 2);
+        vertices[i].color = Color4B(255, 255, 255, 255);
+    }
+    const uint32_t indices[6] = {0, 1, 2, 2, 1, 3};
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            const float top = -150.0f - 211 * i;
+            const float bottom = top + 2.0f * static_cast<float>(pictures[i].height);
+            const float w = 2.0f * static_cast<float>(pictures[i].width);
+            const float xy[8] = {0, top, w, top, 0, bottom, w, bottom};
+            raster::drawTriangles(target, &pictures[i], BlendFunc::NORMAL, xy, vertices, indices,
+                                  6);
+        }
+        benchmark::DoNotOptimize(screen.data());
+    }
+    state.counters["opaqueBack"] = pictures[0].opaque ? 1 : 0;
+}
+BENCHMARK(BM_Level1Background1080x1920)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -254,6 +254,7 @@ void SdlRenderBackend::rasterize(const Renderer::Command& command,
         picture.width = command.texture->getPixelsWide();
         picture.height = command.texture->getPixelsHigh();
         picture.repeat = command.texture->getTexParameters().wrapS == Texture2D::Wrap::REPEAT;
+        picture.opaque = command.texture->isOpaque();
     }
     raster::drawTriangles(target, command.texture ? &picture : nullptr, command.blend, _xy.data(),
                           vertices.data(), indices + command.firstIndex, command.indexCount);

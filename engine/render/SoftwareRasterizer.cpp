@@ -50,17 +50,20 @@ inline uint32_t factor(BlendFactor f, uint32_t srcAlpha) {
     return 255;
 }
 
+inline void blendNormal(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    const uint32_t ia = 255 - a;
+    d[0] = static_cast<uint8_t>(mul255(r, a) + mul255(d[0], ia));
+    d[1] = static_cast<uint8_t>(mul255(g, a) + mul255(d[1], ia));
+    d[2] = static_cast<uint8_t>(mul255(b, a) + mul255(d[2], ia));
+    d[3] = static_cast<uint8_t>(a + mul255(d[3], ia));
+}
+
 inline void blendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a, Mode mode,
                        const BlendFunc& blend) {
     switch (mode) {
-    case Mode::NORMAL: {
-        const uint32_t ia = 255 - a;
-        d[0] = static_cast<uint8_t>(mul255(r, a) + mul255(d[0], ia));
-        d[1] = static_cast<uint8_t>(mul255(g, a) + mul255(d[1], ia));
-        d[2] = static_cast<uint8_t>(mul255(b, a) + mul255(d[2], ia));
-        d[3] = static_cast<uint8_t>(a + mul255(d[3], ia));
+    case Mode::NORMAL:
+        blendNormal(d, r, g, b, a);
         break;
-    }
     case Mode::ADD_ALPHA:
         d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, d[0] + mul255(r, a)));
         d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, d[1] + mul255(g, a)));
@@ -107,6 +110,7 @@ inline bool ownsEdge(float ax, float ay, float bx, float by) {
 }
 
 constexpr float kFix = 65536.0f;
+constexpr int64_t kOneTexel = 65536;
 
 // Attributes step along a row in 16.16 fixed point, 64 bits wide. Texture coordinates far
 // outside the picture (an edge-on triangle, a u of 1e6) are held at 2^24 texels, so neither
@@ -131,6 +135,116 @@ inline int64_t fixedColour(float value, float low, float high) {
         value = high;
     }
     return static_cast<int64_t>(value * kFix);
+}
+
+// One texel under a flat vertex colour, exactly as the general loop shades it.
+inline void shadeTexel(uint8_t* d, const uint8_t* s, uint32_t fr, uint32_t fg, uint32_t fb,
+                       uint32_t fa, bool white, bool skipClear, Mode mode, const BlendFunc& blend) {
+    uint32_t r = s[0], g = s[1], b = s[2], a = s[3];
+    if (white && mode == Mode::NORMAL && a == 255) {
+        std::memcpy(d, s, 4);
+        return;
+    }
+    if (!white) {
+        a = mul255(s[3], fa);
+        r = mul255(s[0], fr);
+        g = mul255(s[1], fg);
+        b = mul255(s[2], fb);
+    }
+    if (a == 0 && skipClear) {
+        return;
+    }
+    if (a == 255 && mode == Mode::NORMAL) {
+        d[0] = static_cast<uint8_t>(r);
+        d[1] = static_cast<uint8_t>(g);
+        d[2] = static_cast<uint8_t>(b);
+        d[3] = 255;
+        return;
+    }
+    blendPixel(d, r, g, b, a, mode, blend);
+}
+
+inline int64_t wrapTexel(int64_t tx, int size) {
+    tx %= size;
+    return tx + (tx < 0 ? size : 0);
+}
+
+// A span whose texel row does not change along it (the picture is not turned): the row is
+// found once, and an unscaled span reads the picture's row straight through, opaque runs
+// copied whole. Same texels and the same arithmetic as the general loop.
+void texturedRow(uint8_t* d, int count, int64_t u, int64_t du, int64_t v, const Picture& pic,
+                 uint32_t fr, uint32_t fg, uint32_t fb, uint32_t fa, bool white, bool skipClear,
+                 Mode mode, const BlendFunc& blend) {
+    const int texW = pic.width;
+    int64_t ty = v >> 16;
+    ty = pic.repeat ? wrapTexel(ty, pic.height) : std::clamp<int64_t>(ty, 0, pic.height - 1);
+    const uint8_t* row = pic.rgba + static_cast<std::size_t>(ty) * texW * 4;
+    const int64_t n = count - 1;
+    const int64_t first = u >> 16, last = (u + du * n) >> 16;
+    int64_t start = first;
+    bool inside = std::min(first, last) >= 0 && std::max(first, last) < texW;
+    if (!inside && pic.repeat && du == kOneTexel) {
+        start = wrapTexel(first, texW);
+        inside = start + n < texW;
+    }
+    if (inside && du == kOneTexel) {
+        const uint8_t* s = row + start * 4;
+        if (white && (mode == Mode::COPY || (mode == Mode::NORMAL && pic.opaque))) {
+            std::memcpy(d, s, static_cast<std::size_t>(count) * 4);
+            return;
+        }
+        if (white && mode == Mode::NORMAL) {
+            int i = 0;
+            while (i < count) {
+                int j = i;
+                while (j < count && s[j * 4 + 3] == 255) {
+                    ++j;
+                }
+                if (j > i) {
+                    std::memcpy(d + i * 4, s + i * 4, static_cast<std::size_t>(j - i) * 4);
+                    i = j;
+                    continue;
+                }
+                if (s[i * 4 + 3] != 0) {
+                    blendNormal(d + i * 4, s[i * 4], s[i * 4 + 1], s[i * 4 + 2], s[i * 4 + 3]);
+                }
+                ++i;
+            }
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            shadeTexel(d + i * 4, s + i * 4, fr, fg, fb, fa, white, skipClear, mode, blend);
+        }
+        return;
+    }
+    if (inside && white && (mode == Mode::COPY || (mode == Mode::NORMAL && pic.opaque))) {
+        for (int i = 0; i < count; ++i, d += 4, u += du) {
+            std::memcpy(d, row + (u >> 16) * 4, 4);
+        }
+        return;
+    }
+    if (inside && white && mode == Mode::NORMAL) {
+        for (int i = 0; i < count; ++i, d += 4, u += du) {
+            const uint8_t* s = row + (u >> 16) * 4;
+            if (s[3] == 255) {
+                std::memcpy(d, s, 4);
+            } else if (s[3] != 0) {
+                blendNormal(d, s[0], s[1], s[2], s[3]);
+            }
+        }
+        return;
+    }
+    if (inside) {
+        for (int i = 0; i < count; ++i, d += 4, u += du) {
+            shadeTexel(d, row + (u >> 16) * 4, fr, fg, fb, fa, white, skipClear, mode, blend);
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i, d += 4, u += du) {
+        int64_t tx = u >> 16;
+        tx = pic.repeat ? wrapTexel(tx, texW) : std::clamp<int64_t>(tx, 0, texW - 1);
+        shadeTexel(d, row + tx * 4, fr, fg, fb, fa, white, skipClear, mode, blend);
+    }
 }
 
 void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFunc& blend,
@@ -266,6 +380,10 @@ void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFun
                 const int64_t end = c[k] + dc[k] * n;
                 colourInRange = colourInRange && end >= 0 && (end >> 16) <= 255;
             }
+        }
+        if (pic && flat && dv == 0 && t.fastPaths) {
+            texturedRow(d, xe - xs, u, du, v, *pic, fr, fg, fb, fa, white, skipClear, mode, blend);
+            continue;
         }
         if (pic && white && mode == Mode::NORMAL && !pic->repeat) {
             // The common sprite: plain picture, normal blend. Texture coordinates are affine

@@ -22,6 +22,9 @@ struct Target {
     int pitch = 0; // bytes per row
     // Pixels drawn: x in [clipX0, clipX1), y in [clipY0, clipY1).
     int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+    // Off: every span takes the general per-pixel path. The fast paths give the same pixels;
+    // the switch is there to prove that and to measure them.
+    bool fastPaths = true;
 };
 
 struct Picture {
@@ -29,6 +32,7 @@ struct Picture {
     int width = 0;
     int height = 0;
     bool repeat = false;
+    bool opaque = false; // every alpha 255: spans copy without looking at alpha
 };
 
 /// `xy` holds two floats per vertex (output pixels, y down); `indices` three per triangle.

@@ -105,6 +105,17 @@ Color4B Texture2D::getPixel(int x, int y) const {
     return Color4B(p[0], p[1], p[2], p[3]);
 }
 
+bool Texture2D::isOpaque() const {
+    if (_opaque < 0) {
+        bool opaque = true;
+        for (std::size_t i = 3; i < _pixels.size() && opaque; i += 4) {
+            opaque = _pixels[i] == 255;
+        }
+        _opaque = opaque ? 1 : 0;
+    }
+    return _opaque == 1;
+}
+
 bool Texture2D::updateWithPixels(int width, int height, std::vector<uint8_t> rgba) {
     if (!sizesAgree(width, height, rgba.size())) {
         log("Texture2D: update with %d x %d pixels does not match %zu bytes", width, height,
@@ -114,6 +125,7 @@ bool Texture2D::updateWithPixels(int width, int height, std::vector<uint8_t> rgb
     _width = width;
     _height = height;
     _pixels = std::move(rgba);
+    _opaque = -1;
     ++_version;
     return true;
 }

@@ -59,6 +59,8 @@ public:
         return Size(static_cast<float>(_width), static_cast<float>(_height));
     }
     const std::vector<uint8_t>& getPixels() const { return _pixels; }
+    /// Every pixel fully opaque (worked out once per picture).
+    bool isOpaque() const;
     /// The pixel at column x, row y (row 0 at the top); transparent black outside.
     Color4B getPixel(int x, int y) const;
     /// Replaces the picture (labels re-render into their texture); bumps the version.
@@ -90,6 +92,7 @@ private:
     int _width = 0;
     int _height = 0;
     std::vector<uint8_t> _pixels;
+    mutable int8_t _opaque = -1; // -1: not yet known
     std::string _path;
     TexParams _params;
 };

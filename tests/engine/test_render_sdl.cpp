@@ -355,6 +355,31 @@ TEST_F(OffscreenTest, OneRunPerTextureAndChangedPixelsShowInTheNextFrame) {
     expectColour(pixel(20, 96), Color4B(0, 0, 255, 255), "refreshed");
 }
 
+// An opaque picture is copied without looking at alpha; once its pixels turn see-through it
+// must blend again, in the very next frame.
+TEST_F(OffscreenTest, APictureThatTurnsSeeThroughIsBlendedAgain) {
+    Texture2D* texture = solid(2, 2, kRed);
+    engine::Node* root = engine::Node::create();
+    root->addChild(engine::LayerColor::create(Color4B(0, 255, 0, 255), 1080, 1920));
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setScale(100);
+    sprite->setPosition(540, 960);
+    root->addChild(sprite);
+    auto backend = SdlRenderBackend::createOffscreen(108, 192);
+    Renderer renderer;
+    root->visit(renderer);
+    backend->render(renderer);
+    backend->readPixels(_pixels, _w, _h);
+    expectColour(pixel(54, 96), kRed, "opaque");
+
+    std::vector<uint8_t> clear = {0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 128, 0, 0, 255, 128};
+    texture->updateWithPixels(2, 2, clear);
+    backend->render(renderer);
+    backend->readPixels(_pixels, _w, _h);
+    expectColour(pixel(50, 90), Color4B(0, 255, 0, 255), "clear half");
+    expectColour(pixel(50, 100), Color4B(0, 127, 128, 255), "half-transparent half");
+}
+
 TEST_F(OffscreenTest, DirectorFramesReachAnInstalledBackend) {
     engine::Scene* scene = engine::Scene::create();
     engine::LayerColor* layer = engine::LayerColor::create(Color4B(0, 0, 255, 255), 1080, 1920);
