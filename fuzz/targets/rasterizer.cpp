@@ -84,6 +84,13 @@ VANTOR_FUZZ_TARGET(rasterizer, setUp)(const std::uint8_t* data, std::size_t size
             // A few bytes pattern the whole picture: alpha 0, 255 and between all come up.
             texels[i] = static_cast<std::uint8_t>(in.byte() ^ (i * 37));
         }
+        // Now and then a picture made opaque and said to be, so the fast rows' copies come up.
+        if (flags & 128) {
+            for (std::size_t i = 3; i < texels.size(); i += 4) {
+                texels[i] = 255;
+            }
+            picture.opaque = true;
+        }
         picture.rgba = texels.data();
     }
     const engine::BlendFunc blend = blendOf(in.byte());
