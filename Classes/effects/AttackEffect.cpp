@@ -44,7 +44,12 @@ AttackEffect* neighbour(const Node* self, int step) {
             if (step < 0 ? i == 0 : i + 1 >= children.size()) {
                 return nullptr;
             }
-            return dynamic_cast<AttackEffect*>(children[step < 0 ? i - 1 : i + 1]);
+            Node* next = children[step < 0 ? i - 1 : i + 1];
+            // The parent draws itself between its children below z 0 and the others.
+            if (next->getLocalZOrder() != self->getLocalZOrder()) {
+                return nullptr;
+            }
+            return dynamic_cast<AttackEffect*>(next);
         }
     }
     return nullptr;
@@ -130,8 +135,8 @@ void AttackEffect::visit(Renderer& renderer, const Mat4& parentTransform) {
         return; // every copy fully faded
     }
     Texture2D* picture = sprite->getTexture();
-    if (!_stacked || lut != _stackedLut || _stacked->getPixelsWide() != picture->getPixelsWide() ||
-        _stacked->getPixelsHigh() != picture->getPixelsHigh()) {
+    if (!_stacked || lut != _stackedLut || picture->getId() != _stackedFrom ||
+        picture->getVersion() != _stackedFromVersion) {
         std::vector<uint8_t> rgba = picture->getPixels();
         for (std::size_t i = 3; i < rgba.size(); i += 4) {
             rgba[i] = lut[rgba[i]];
@@ -149,6 +154,8 @@ void AttackEffect::visit(Renderer& renderer, const Mat4& parentTransform) {
         }
         _stacked->setTexParameters(picture->getTexParameters());
         _stackedLut = std::move(lut);
+        _stackedFrom = picture->getId();
+        _stackedFromVersion = picture->getVersion();
     }
     for (Vertex& corner : quad) {
         corner.color.a = 255;

@@ -43,5 +43,7 @@ private:
 
     engine::RefPtr<engine::Texture2D> _stacked; // the run's picture, remade as opacities change
     std::vector<uint8_t> _stackedLut;
+    uint64_t _stackedFrom = 0; // the picture it was made from, and its version
+    uint32_t _stackedFromVersion = 0;
     template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
 };
