@@ -37,7 +37,10 @@ void tellSaveFailed() {
 } // namespace
 
 int copyFile(const void* data, std::size_t length, const std::string& path) {
-    if (!FileUtils::getInstance()->writeDataToFile(data, length, path)) {
+    // The folder is not synced here: a seed copy lost to a power cut is made again by the next
+    // start, and the first-run transaction's journal syncs the folder before anything of the
+    // player's is in the file.
+    if (!FileUtils::getInstance()->writeDataToFile(data, length, path, false)) {
         log("copyFile: could not write %s", path.c_str());
         return 0;
     }

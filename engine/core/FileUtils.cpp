@@ -175,8 +175,8 @@ Data FileUtils::getDataFromFile(const std::string& filename) const {
     return data;
 }
 
-bool FileUtils::writeDataToFile(const void* data, std::size_t length,
-                                const std::string& path) const {
+bool FileUtils::writeDataToFile(const void* data, std::size_t length, const std::string& path,
+                                bool syncFolder) const {
     if (path.empty() || (!data && length > 0)) {
         log("FileUtils: nothing to write or no path given");
         return false;
@@ -224,7 +224,9 @@ bool FileUtils::writeDataToFile(const void* data, std::size_t length,
         log("FileUtils: cannot write %s (%s failed: %s)", path.c_str(), step, std::strerror(error));
         return false;
     }
-    syncDirectory(folder);
+    if (syncFolder) {
+        syncDirectory(folder);
+    }
     return true;
 }
 

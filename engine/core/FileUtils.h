@@ -42,8 +42,11 @@ public:
 
     /// Writes `data` to `path` through a temporary file in the same folder and a rename, so a
     /// failed write (full disk, read-only folder) leaves any existing file untouched. Returns
-    /// false, and logs why, when any step fails.
-    bool writeDataToFile(const void* data, std::size_t length, const std::string& path) const;
+    /// false, and logs why, when any step fails. The file is synced before the rename and the
+    /// folder after it; `syncFolder` false leaves the rename's durability to a later sync of the
+    /// folder (for a file whose loss on a power cut is redone on the next start anyway).
+    bool writeDataToFile(const void* data, std::size_t length, const std::string& path,
+                         bool syncFolder = true) const;
     bool writeStringToFile(const std::string& text, const std::string& path) const;
 
     /// The steps of writeDataToFile, as the write-failure seam below names them.

@@ -15,6 +15,7 @@
 #include "sound/SoundManager.h"
 #include "storage/LevelManager.h"
 #include "support/game/GameHarness.h"
+#include "support/game/ScreenPixels.h"
 #include "support/game/ScreenProbe.h"
 
 #include "engine/ArmatureFixture.h"
@@ -30,6 +31,7 @@
 #include "base/RefPtr.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
+#include "render/Renderer.h"
 #include "scene/AnimationCache.h"
 #include "scene/Layer.h"
 #include "scene/ParticleSystem.h"
@@ -43,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -543,6 +546,98 @@ TEST_F(EffectsInBattle, HitFlashGoesOnTheBannerLayerOverTheField) {
     flash->showExplosion(Vec2(540, 960));
     EXPECT_TRUE(flash->hasSkeleton()) << "the built assets carry the hit flash";
     EXPECT_EQ(flash->getParent(), layer->getBannerLayer());
+}
+
+struct StackCase {
+    int flashes;
+    int framesApart;
+};
+
+/// Triangles the running scene draws now.
+std::size_t trianglesOnScreen() {
+    engine::Renderer renderer;
+    engine::Director* director = engine::Director::getInstance();
+    renderer.setViewProjection(
+        engine::Renderer::designFromClip(director->getProjectionMatrix(), director->getWinSize()));
+    director->getRunningScene()->visit(renderer);
+    return renderer.getTriangleCount();
+}
+
+int largestChannelDifference(const screenpixels::Shot& a, const screenpixels::Shot& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) {
+        largest = std::max(largest, std::abs(a.rgba[i] - b.rgba[i]));
+    }
+    return largest;
+}
+
+/// Triangles of the running scene and its picture with `flashes` shown or hidden, at one moment.
+std::size_t trianglesWith(const std::vector<engine::RefPtr<AttackEffect>>& flashes, bool shown) {
+    for (const auto& flash : flashes) {
+        flash->setVisible(shown);
+    }
+    std::size_t triangles = trianglesOnScreen();
+    for (const auto& flash : flashes) {
+        flash->setVisible(true);
+    }
+    return triangles;
+}
+
+TEST_F(EffectsInBattle, StackedHitFlashesDrawOneQuadThatLooksLikeTheCopiesDrawnOneByOne) {
+    const std::vector<StackCase> cases = {{1, 0}, {2, 3}, {3, 0}, {5, 4}};
+    engine::Node* banners = layer->getBannerLayer();
+    for (const StackCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.flashes) + " flashes " + std::to_string(c.framesApart) +
+                     " frames apart");
+        banners->removeAllChildren();
+        std::vector<engine::RefPtr<AttackEffect>> flashes;
+        for (int i = 0; i < c.flashes; ++i) {
+            flashes.emplace_back(AttackEffect::create());
+            flashes.back()->showExplosion(Vec2(540, 960));
+            game->harness.stepFrames(std::max(c.framesApart, 2));
+        }
+        const std::size_t bare = trianglesWith(flashes, false);
+        for (const auto& flash : flashes) {
+            flash->setVisible(false);
+        }
+        const screenpixels::Shot none = screenpixels::take();
+        for (const auto& flash : flashes) {
+            flash->setVisible(true);
+        }
+        const std::size_t merged = trianglesWith(flashes, true);
+        const screenpixels::Shot one = screenpixels::take();
+
+        // Something between each two flashes: every copy draws its own quad, as before.
+        for (auto& flash : flashes) {
+            banners->removeChild(flash.get(), false);
+        }
+        for (auto& flash : flashes) {
+            banners->addChild(flash.get());
+            banners->addChild(engine::Node::create());
+        }
+        const std::size_t apart = trianglesWith(flashes, true);
+        const screenpixels::Shot each = screenpixels::take();
+
+        EXPECT_EQ(merged - bare, 2u) << "one quad for the whole stack";
+        EXPECT_EQ(apart - bare, 2u * static_cast<std::size_t>(c.flashes));
+        EXPECT_GT(screenpixels::changedPixels(none, each), 1000) << "the flash shows";
+        // Each copy's blend rounds to a whole step, the one quad rounds once (2 of 255 seen).
+        EXPECT_LE(largestChannelDifference(one, each), 3);
+    }
+    banners->removeAllChildren();
+}
+
+TEST_F(EffectsInBattle, FlashesOnDifferentSpotsAreNotMerged) {
+    engine::Node* banners = layer->getBannerLayer();
+    banners->removeAllChildren();
+    std::vector<engine::RefPtr<AttackEffect>> flashes;
+    for (float x : {540.0f, 500.0f, 500.0f}) {
+        flashes.emplace_back(AttackEffect::create());
+        flashes.back()->showExplosion(Vec2(x, 960));
+    }
+    game->harness.stepFrames(3);
+    EXPECT_EQ(trianglesWith(flashes, true) - trianglesWith(flashes, false), 4u)
+        << "the moved one alone, then the two alike";
 }
 
 TEST_F(EffectsInBattle, MissileWarningLaunchesTheMissileOfItsOwnPlacementWhenItEnds) {
