@@ -3,7 +3,7 @@
 // The loaded run keeps 40 crystals being pulled to the hero and the shield, fire-power and
 // dash auras on it from the fly-in to the end (the dash also scrolls faster, so compare the
 // time per frame).
-#include "BenchFolders.h"
+#include "BenchBattle.h"
 
 #include "battle/GameControllers.h"
 #include "battle/GameLayer.h"
@@ -73,29 +73,10 @@ bool onScreen(const char* name) {
     return scene && scene->getChildByName(name) != nullptr;
 }
 
-/// A save past its first-run reset, so each battle starts from the same profile quickly.
-const std::string& seededSave() {
-    static const std::string folder = [] {
-        std::string dir = makeTempFolder();
-        AppDelegate app;
-        engine::HeadlessHost host(app, benchConfig(dir));
-        if (!host.launch()) {
-            std::abort();
-        }
-        host.shutdown();
-        return dir;
-    }();
-    return folder;
-}
-
-/// The weave: drags low on the screen from the centre 100 points left, 200 right and back,
-/// over 1, 2 and 1 s, each a touch of its own (as a player's thumb does).
-struct Drag {
-    float fromX, toX;
-    int frames;
-};
-const Drag kWeave[] = {{540, 440, 60}, {440, 640, 120}, {640, 540, 60}};
-constexpr float kFingerY = 500;
+using bench::Drag;
+using bench::kFingerY;
+using bench::kWeave;
+using bench::seededSave;
 
 /// Plays one drag; false when the victory screen came meanwhile. `loaded`: the pick-ups are
 /// topped up before every frame.

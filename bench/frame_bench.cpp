@@ -6,7 +6,7 @@
 // the hero weaving; the frame of the hero-hit flash covering most of the screen, shown over
 // level 1's battle; synthetic frames of 10,000 and 3,000 bullets with 60 enemies over two
 // full-screen background layers. Recording happens once, before the first measurement.
-#include "BenchFolders.h"
+#include "BenchBattle.h"
 
 #include "battle/GameScene.h"
 #include "battle/Player.h"
@@ -98,29 +98,10 @@ bool battleOver() {
     return onScreen("GameWinScene") || onScreen("GameLoseScene");
 }
 
-/// A save past its first-run reset, so each battle starts from the same profile quickly.
-const std::string& seededSave() {
-    static const std::string folder = [] {
-        std::string dir = makeTempFolder();
-        AppDelegate app;
-        HeadlessHost host(app, benchConfig(dir));
-        if (!host.launch()) {
-            std::abort();
-        }
-        host.shutdown();
-        return dir;
-    }();
-    return folder;
-}
-
-/// The weave: drags low on the screen from the centre 100 points left, 200 right and back,
-/// over 1, 2 and 1 s.
-struct Drag {
-    float fromX, toX;
-    int frames;
-};
-const Drag kWeave[] = {{540, 440, 60}, {440, 640, 120}, {640, 540, 60}};
-constexpr float kFingerY = 500;
+using bench::Drag;
+using bench::kFingerY;
+using bench::kWeave;
+using bench::seededSave;
 // The hit flash comes 20 s into level 1; its fullest frame within 1.5 s is kept.
 constexpr int kFlashAt = 20 * 60;
 constexpr int kFlashFrames = 90;

@@ -230,6 +230,19 @@ void BM_FrameWorstCaseSoftware540x960(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWorstCaseSoftware540x960)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The whole 1080 x 1920 screen as the rasterizer's target, the fast paths on or off.
+raster::Target fullScreen1080x1920(std::vector<uint8_t>& screen, bool fastPaths) {
+    raster::Target target;
+    target.pixels = screen.data();
+    target.width = 1080;
+    target.height = 1920;
+    target.pitch = 1080 * 4;
+    target.clipX1 = 1080;
+    target.clipY1 = 1920;
+    target.fastPaths = fastPaths;
+    return target;
+}
+
 // One full-screen background layer at 1080 x 1920, drawn straight by the rasterizer: the
 // battle's strips are 540 pictures shown at twice their size. Argument 0: 0 the general path,
 // 1 the fast paths; argument 1: 0 an opaque strip at scale 2, 1 a strip with clear and soft
@@ -252,14 +265,7 @@ void BM_FullScreenLayer1080x1920(benchmark::State& state) {
         }
     }
     std::vector<uint8_t> screen(1080u * 1920u * 4u, 40);
-    raster::Target target;
-    target.pixels = screen.data();
-    target.width = 1080;
-    target.height = 1920;
-    target.pitch = 1080 * 4;
-    target.clipX1 = 1080;
-    target.clipY1 = 1920;
-    target.fastPaths = state.range(0) != 0;
+    const raster::Target target = fullScreen1080x1920(screen, state.range(0) != 0);
     raster::Picture picture;
     picture.rgba = rgba.data();
     picture.width = w;
@@ -307,14 +313,7 @@ void BM_Level1Background1080x1920(benchmark::State& state) {
         }
     }
     std::vector<uint8_t> screen(1080u * 1920u * 4u, 40);
-    raster::Target target;
-    target.pixels = screen.data();
-    target.width = 1080;
-    target.height = 1920;
-    target.pitch = 1080 * 4;
-    target.clipX1 = 1080;
-    target.clipY1 = 1920;
-    target.fastPaths = state.range(0) != 0;
+    const raster::Target target = fullScreen1080x1920(screen, state.range(0) != 0);
     Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         vertices[i].u = static_cast<float>(i % 2);
