@@ -1,6 +1,7 @@
 // Whole frames drawn offscreen the way a headless run draws them (our rasterizer into the SDL
-// surface): recorded draw lists replayed at 540 x 960 and 1080 x 1920. One line per frame kind
-// and size with the mean and p99 ms of a frame and their share of the 16.7 ms budget.
+// surface): recorded draw lists replayed at 540 x 960 and 1080 x 1920, on one thread and in the
+// backend's row bands. One line per frame kind, size and threading with the mean and p99 ms of a
+// frame and their share of the 16.7 ms budget.
 //
 // Frames: the busiest frame (most triangles) of level 1 and of level 60 played headless with
 // the hero weaving; the frame of the hero-hit flash covering most of the screen, shown over
@@ -287,7 +288,7 @@ const Renderer* frameOf(Kind kind) {
     return frames[kind].get();
 }
 
-void BM_Frame(benchmark::State& state, Kind kind, int width, int height) {
+void BM_Frame(benchmark::State& state, Kind kind, int width, int height, int threads) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     const Renderer* recorded = frameOf(kind);
     if (!recorded) {
@@ -300,6 +301,7 @@ void BM_Frame(benchmark::State& state, Kind kind, int width, int height) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
+    backend->setRasterThreads(threads);
     backend->render(frame); // uploads and first-touch of the surface out of the figures
     std::vector<double> ms;
     for (auto _ : state) {
@@ -326,6 +328,7 @@ void BM_Frame(benchmark::State& state, Kind kind, int width, int height) {
     state.counters["p99_budget"] = p99 / kBudgetMs;
     state.counters["triangles"] = static_cast<double>(frame.getTriangleCount());
     state.counters["commands"] = static_cast<double>(frame.commands().size());
+    state.counters["threads"] = backend->getRasterThreads();
     if (battleFrames.count(kind)) {
         state.counters["battle_frames"] = battleFrames[kind];
         state.counters["won"] = battleWon[kind] ? 1 : 0;
@@ -347,14 +350,19 @@ int main(int argc, char** argv) {
                                                   {"bullets10000", Kind::BULLETS_10000},
                                                   {"bullets3000", Kind::BULLETS_3000}};
     const int sizes[][2] = {{540, 960}, {1080, 1920}};
+    // One thread (the rasterizer alone) beside the backend's default bands.
+    const int threads[] = {1, 0};
     for (const auto& [name, kind] : kinds) {
         for (const auto& size : sizes) {
-            const std::string title = std::string("BM_Frame/") + name + "/" +
-                                      std::to_string(size[0]) + "x" + std::to_string(size[1]);
-            benchmark::RegisterBenchmark(title.c_str(), BM_Frame, kind, size[0], size[1])
-                ->UseManualTime()
-                ->MinTime(1.0)
-                ->Unit(benchmark::kMillisecond);
+            for (int t : threads) {
+                const std::string title = std::string("BM_Frame/") + name + "/" +
+                                          std::to_string(size[0]) + "x" + std::to_string(size[1]) +
+                                          (t == 1 ? "/one_thread" : "/bands");
+                benchmark::RegisterBenchmark(title.c_str(), BM_Frame, kind, size[0], size[1], t)
+                    ->UseManualTime()
+                    ->MinTime(1.0)
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "platform/GLView.h"
+#include "render/BandWorkers.h"
 #include "render/Renderer.h"
 #include "render/SoftwareRasterizer.h"
 #include "scene/Texture2D.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -19,6 +21,8 @@ namespace {
 
 // Uploads unused this many frames are dropped (their textures are usually gone).
 constexpr uint64_t kEvictAfterFrames = 120;
+// Thinner bands than this cost more in per-triangle setup than they win.
+constexpr int kMinBandRows = 64;
 
 SDL_BlendFactor sdlFactor(BlendFactor factor) {
     switch (factor) {
@@ -171,9 +175,14 @@ void SdlRenderBackend::render(const Renderer& renderer) {
     const float vh = design.height * scale;
     _viewport = Rect((w - vw) / 2, (h - vh) / 2, vw, vh);
 
+    // Our rasterizer clears the surface itself, band by band with the first draws.
+    const bool own = _surface && _ownRasterizer;
     SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, _clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
-    SDL_RenderClear(_renderer);
+    if (!own) {
+        SDL_SetRenderDrawColor(_renderer, _clearColor.r, _clearColor.g, _clearColor.b,
+                               _clearColor.a);
+        SDL_RenderClear(_renderer);
+    }
     const SDL_Rect area = {static_cast<int>(std::lround(_viewport.origin.x)),
                            static_cast<int>(std::lround(_viewport.origin.y)),
                            static_cast<int>(std::lround(vw)), static_cast<int>(std::lround(vh))};
@@ -194,12 +203,24 @@ void SdlRenderBackend::render(const Renderer& renderer) {
 
     const std::vector<Renderer::Command>& commands = renderer.commands();
     const uint32_t* indices = renderer.indices().data();
+    // Offscreen, runs of triangle commands between clips are drawn together, in bands.
+    std::size_t batch = 0;
+    bool cleared = !own;
+    auto flush = [&](std::size_t end) {
+        if (own && (batch < end || !cleared)) {
+            rasterize(renderer, batch, end, area, !cleared);
+            cleared = true;
+        }
+        batch = end + 1;
+    };
     for (std::size_t c = 0; c < commands.size(); ++c) {
         const Renderer::Command& command = commands[c];
+        if (command.kind != Renderer::Command::Kind::TRIANGLES) {
+            flush(c);
+        }
         switch (command.kind) {
         case Renderer::Command::Kind::TRIANGLES: {
-            if (_surface && _ownRasterizer) {
-                rasterize(command, vertices, indices, area);
+            if (own) {
                 break;
             }
             SDL_Texture* texture = command.texture ? textureFor(command.texture) : nullptr;
@@ -222,6 +243,7 @@ void SdlRenderBackend::render(const Renderer& renderer) {
             break;
         }
     }
+    flush(commands.size());
     while (!_clips.empty()) {
         endClip();
     }
@@ -231,37 +253,147 @@ void SdlRenderBackend::render(const Renderer& renderer) {
     }
 }
 
-void SdlRenderBackend::rasterize(const Renderer::Command& command,
-                                 const std::vector<Vertex>& vertices, const uint32_t* indices,
-                                 const SDL_Rect& area) {
-    // Our queued SDL work (clears, clip composites) lands first.
+void SdlRenderBackend::rasterize(const Renderer& renderer, std::size_t begin, std::size_t end,
+                                 const SDL_Rect& area, bool clear) {
+    // Our queued SDL work (clip composites) lands first.
     SDL_RenderFlush(_renderer);
     if (SDL_MUSTLOCK(_surface)) {
         SDL_LockSurface(_surface);
     }
-    raster::Target target;
-    target.pixels = static_cast<uint8_t*>(_surface->pixels);
-    target.width = _surface->w;
-    target.height = _surface->h;
-    target.pitch = _surface->pitch;
-    target.clipX0 = std::max(0, area.x);
-    target.clipY0 = std::max(0, area.y);
-    target.clipX1 = std::min(_surface->w, area.x + area.w);
-    target.clipY1 = std::min(_surface->h, area.y + area.h);
-    raster::Picture picture;
-    if (command.texture) {
-        picture.rgba = command.texture->getPixels().data();
-        picture.width = command.texture->getPixelsWide();
-        picture.height = command.texture->getPixelsHigh();
-        picture.repeat = command.texture->getTexParameters().wrapS == Texture2D::Wrap::REPEAT;
-        picture.opaque = command.texture->isOpaque();
+    const std::vector<Renderer::Command>& commands = renderer.commands();
+    const std::vector<Vertex>& vertices = renderer.vertices();
+    const uint32_t* indices = renderer.indices().data();
+    // Pictures are read here, on the main thread: a texture may make its pixels on first use.
+    _pictures.assign(end - begin, raster::Picture());
+    for (std::size_t c = begin; c < end; ++c) {
+        if (Texture2D* texture = commands[c].texture) {
+            raster::Picture& picture = _pictures[c - begin];
+            picture.rgba = texture->getPixels().data();
+            picture.width = texture->getPixelsWide();
+            picture.height = texture->getPixelsHigh();
+            picture.repeat = texture->getTexParameters().wrapS == Texture2D::Wrap::REPEAT;
+            picture.opaque = texture->isOpaque();
+        }
     }
-    raster::drawTriangles(target, command.texture ? &picture : nullptr, command.blend, _xy.data(),
-                          vertices.data(), indices + command.firstIndex, command.indexCount);
+    if (!_workers) {
+        _workers = std::make_unique<BandWorkers>(getRasterThreads());
+    }
+    const int h = _surface->h;
+    const int bands = std::min(_workers->threads(), std::max(1, h / kMinBandRows));
+    binTriangles(renderer, begin, end, bands);
+
+    raster::Target full;
+    full.pixels = static_cast<uint8_t*>(_surface->pixels);
+    full.width = _surface->w;
+    full.height = h;
+    full.pitch = _surface->pitch;
+    full.clipX0 = std::max(0, area.x);
+    full.clipX1 = std::min(_surface->w, area.x + area.w);
+    const int areaY0 = std::max(0, area.y);
+    const int areaY1 = std::min(h, area.y + area.h);
+    const uint8_t fill[4] = {_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a};
+    _workers->run(bands, [&](int band) {
+        const int rowStart = bandStart(band, bands, h);
+        const int rowEnd = bandStart(band + 1, bands, h);
+        if (clear) {
+            for (int y = rowStart; y < rowEnd; ++y) {
+                uint8_t* row = full.pixels + static_cast<std::ptrdiff_t>(y) * full.pitch;
+                for (int x = 0; x < full.width; ++x) {
+                    std::memcpy(row + x * 4, fill, 4);
+                }
+            }
+        }
+        raster::Target target = full;
+        target.clipY0 = std::max(areaY0, rowStart);
+        target.clipY1 = std::min(areaY1, rowEnd);
+        if (target.clipY0 >= target.clipY1) {
+            return;
+        }
+        const Band& mine = _bands[static_cast<std::size_t>(band)];
+        for (const Band::Run& run : mine.runs) {
+            const Renderer::Command& command = commands[run.command];
+            const raster::Picture& picture = _pictures[run.command - begin];
+            raster::drawTriangles(
+                target, command.texture ? &picture : nullptr, command.blend, _xy.data(),
+                vertices.data(),
+                run.gathered ? mine.indices.data() + run.first : indices + run.first, run.count);
+        }
+    });
     if (SDL_MUSTLOCK(_surface)) {
         SDL_UnlockSurface(_surface);
     }
-    ++_lastDrawCalls;
+    _lastDrawCalls += end - begin;
+}
+
+void SdlRenderBackend::setRasterThreads(int threads) {
+    _rasterThreads = std::max(0, threads);
+    _workers.reset();
+}
+
+int SdlRenderBackend::getRasterThreads() const {
+    return _workers             ? _workers->threads()
+           : _rasterThreads > 0 ? std::min(_rasterThreads, 64)
+                                : BandWorkers::defaultThreads();
+}
+
+int SdlRenderBackend::bandStart(int band, int bands, int rows) {
+    return static_cast<int>(static_cast<int64_t>(rows) * band / bands);
+}
+
+void SdlRenderBackend::binTriangles(const Renderer& renderer, std::size_t begin, std::size_t end,
+                                    int bands) {
+    _bands.resize(static_cast<std::size_t>(bands));
+    for (Band& band : _bands) {
+        band.runs.clear();
+        band.indices.clear();
+    }
+    const std::vector<Renderer::Command>& commands = renderer.commands();
+    const uint32_t* indices = renderer.indices().data();
+    if (bands == 1) {
+        for (std::size_t c = begin; c < end; ++c) {
+            _bands[0].runs.push_back({c, commands[c].firstIndex, commands[c].indexCount, false});
+        }
+        return;
+    }
+    const int h = _surface->h;
+    _rowBand.resize(static_cast<std::size_t>(h));
+    for (int b = 0; b < bands; ++b) {
+        for (int y = bandStart(b, bands, h); y < bandStart(b + 1, bands, h); ++y) {
+            _rowBand[static_cast<std::size_t>(y)] = b;
+        }
+    }
+    const float lastRow = static_cast<float>(h - 1);
+    for (std::size_t c = begin; c < end; ++c) {
+        const Renderer::Command& command = commands[c];
+        for (Band& band : _bands) {
+            band.runs.push_back({c, band.indices.size(), 0, true});
+        }
+        const uint32_t* tri = indices + command.firstIndex;
+        for (std::size_t i = 0; i + 2 < command.indexCount; i += 3, tri += 3) {
+            const float y0 = _xy[2 * tri[0] + 1], y1 = _xy[2 * tri[1] + 1],
+                        y2 = _xy[2 * tri[2] + 1];
+            float top = std::min({y0, y1, y2});
+            float bottom = std::max({y0, y1, y2});
+            if (!(top <= bottom)) {
+                continue; // NaN: the rasterizer draws nothing of it either
+            }
+            // The rows the rasterizer may touch: floor(top) to ceil(bottom), held to the surface.
+            top = std::clamp(std::floor(top), 0.0f, lastRow);
+            bottom = std::clamp(std::ceil(bottom), 0.0f, lastRow);
+            const int first = _rowBand[static_cast<std::size_t>(top)];
+            const int last = _rowBand[static_cast<std::size_t>(bottom)];
+            for (int b = first; b <= last; ++b) {
+                Band& band = _bands[static_cast<std::size_t>(b)];
+                band.indices.insert(band.indices.end(), tri, tri + 3);
+                band.runs.back().count += 3;
+            }
+        }
+        for (Band& band : _bands) {
+            if (band.runs.back().count == 0) {
+                band.runs.pop_back();
+            }
+        }
+    }
 }
 
 SDL_Texture* SdlRenderBackend::textureFor(Texture2D* texture) {

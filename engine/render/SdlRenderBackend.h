@@ -5,6 +5,7 @@
 #include "render/RenderBackend.h"
 #include "render/RenderTypes.h"
 #include "render/Renderer.h"
+#include "render/SoftwareRasterizer.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@ struct SDL_Window;
 
 namespace engine {
 
+class BandWorkers;
 class Texture2D;
 
 /// Draws the frame's command list with SDL_RenderGeometry, onto a window or an offscreen
@@ -65,6 +67,11 @@ public:
 
     /// Offscreen only: draw triangles with our rasterizer (the default) or with SDL's.
     void setUseOwnRasterizer(bool use) { _ownRasterizer = use; }
+    /// Threads our rasterizer draws a frame's row bands on (the caller's included); 0 (the
+    /// default) takes `BandWorkers::defaultThreads`. The pixels are the same for any count.
+    void setRasterThreads(int threads);
+    /// The threads the next frame is drawn on.
+    int getRasterThreads() const;
 
     /// The design area in output pixels (origin top-left), as of the last frame.
     const Rect& getViewport() const { return _viewport; }
@@ -81,6 +88,17 @@ private:
         uint64_t lastFrame = 0;
         int filter = -1;
     };
+    /// A band's share of a batch: runs of triangles in draw order, by command.
+    struct Band {
+        struct Run {
+            std::size_t command;
+            std::size_t first; // into `indices` when gathered, else into the frame's indices
+            std::size_t count;
+            bool gathered;
+        };
+        std::vector<Run> runs;
+        std::vector<uint32_t> indices;
+    };
     struct Clip {
         std::vector<uint8_t> before; // output pixels when the clip began
         std::vector<uint8_t> mask;   // 1 where the clipped run is kept
@@ -95,9 +113,13 @@ private:
     void drawTriangles(SDL_Texture* texture, const std::vector<float>& xy,
                        const std::vector<Vertex>& vertices, const uint32_t* indices,
                        std::size_t count);
-    /// Offscreen: draws a run straight into the surface (see SoftwareRasterizer).
-    void rasterize(const Renderer::Command& command, const std::vector<Vertex>& vertices,
-                   const uint32_t* indices, const SDL_Rect& area);
+    /// Offscreen: draws the triangle commands [begin, end) straight into the surface (see
+    /// SoftwareRasterizer), in row bands on the workers; first clears it when `clear`.
+    void rasterize(const Renderer& renderer, std::size_t begin, std::size_t end,
+                   const SDL_Rect& area, bool clear);
+    /// Sorts the triangles of [begin, end) into the bands whose rows they may touch.
+    void binTriangles(const Renderer& renderer, std::size_t begin, std::size_t end, int bands);
+    static int bandStart(int band, int bands, int rows);
     void beginClip(const Renderer& renderer, std::size_t commandIndex,
                    const std::vector<float>& xy);
     void endClip();
@@ -122,6 +144,11 @@ private:
     std::vector<float> _xy;
     std::vector<float> _uv; // texture coordinates as SDL is given them
     std::vector<Clip> _clips;
+    std::unique_ptr<BandWorkers> _workers; // made on the first offscreen draw
+    int _rasterThreads = 0;
+    std::vector<Band> _bands;
+    std::vector<int> _rowBand;
+    std::vector<raster::Picture> _pictures;
     SDL_Texture* _stencilTarget = nullptr;
     SDL_Texture* _composite = nullptr;
     int _scratchW = 0;
