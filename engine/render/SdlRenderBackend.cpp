@@ -23,6 +23,9 @@ namespace {
 constexpr uint64_t kEvictAfterFrames = 120;
 // Thinner bands than this cost more in per-triangle setup than they win.
 constexpr int kMinBandRows = 64;
+// Bands are taken by whichever thread is free: a few per thread even out a crowded band (the
+// hero, a boss) and a thread the machine is slow to run.
+constexpr int kBandsPerThread = 4;
 
 SDL_BlendFactor sdlFactor(BlendFactor factor) {
     switch (factor) {
@@ -279,7 +282,8 @@ void SdlRenderBackend::rasterize(const Renderer& renderer, std::size_t begin, st
         _workers = std::make_unique<BandWorkers>(getRasterThreads());
     }
     const int h = _surface->h;
-    const int bands = std::min(_workers->threads(), std::max(1, h / kMinBandRows));
+    const int bands =
+        std::min(_workers->threads() * kBandsPerThread, std::max(1, h / kMinBandRows));
     binTriangles(renderer, begin, end, bands);
 
     raster::Target full;
