@@ -14,7 +14,6 @@
 #include "effects/AttackEffect.h"
 #include "shell/AppDelegate.h"
 #include "storage/LevelManager.h"
-#include "story/Guide.h"
 
 #include "base/AutoreleasePool.h"
 #include "base/Random.h"
@@ -45,7 +44,7 @@ namespace {
 using namespace engine;
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
-constexpr int kMaxBattleFrames = 200 * 60;
+constexpr int kMaxBattleFrames = 300 * 60;
 
 // The design area two triangles of a command cover (overdraw counts): what the rasterizer fills.
 double drawnArea(const Renderer& renderer) {
@@ -72,6 +71,9 @@ double drawnArea(const Renderer& renderer) {
 class Recorder : public RenderBackend {
 public:
     void render(const Renderer& renderer) override {
+        if (bench::reviveButton()) {
+            return; // frames under the revive offer are not the battle's own
+        }
         const double score =
             byArea ? drawnArea(renderer) : static_cast<double>(renderer.getTriangleCount());
         if (score > best) {
@@ -114,9 +116,10 @@ struct Recorded {
     bool won = false;
 };
 
-/// Plays main level `level` to its end (or 200 s) with the hero weaving by drags low on the
-/// screen, never losing health. With `flash`, the hit flash is shown 20 s in and its fullest frame
-/// kept as well.
+/// Plays main level `level` to its end (or 300 s) with the hero weaving by drags low on the
+/// screen, never losing health and revived when rammed; the last chapter's levels are flown with
+/// the plane a player has by then. With `flash`, the hit flash is shown 20 s in and its fullest
+/// frame kept as well.
 Recorded record(int level, bool flash) {
     Recorded out;
     const std::string dir = makeTempFolder();
@@ -131,7 +134,9 @@ Recorded record(int level, bool flash) {
         LevelManager* profile = LevelManager::sharedLevelManager();
         profile->gConfig_setLevelType(1);
         profile->gConfig_setCurrentLevel(level);
-        profile->gConfig_setNewuserguideType(guide::kStageOver); // no tutorial talks
+        if (level > 50) {
+            bench::fitVeteranPlane();
+        }
         Director::getInstance()->replaceScene(GameScene::createScene());
         Director::getInstance()->setRenderBackend(recorder);
 
@@ -155,6 +160,7 @@ Recorded record(int level, bool flash) {
             if (Player* hero = Player::registered()) {
                 hero->setHp(hero->getMaxHp());
             }
+            bench::reviveIfDown(host);
             host.stepFrames(1);
             ++frames;
         };
