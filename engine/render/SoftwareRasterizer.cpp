@@ -415,6 +415,22 @@ void texturedRow(uint8_t* d, int count, int64_t u, int64_t du, int64_t v, const 
     }
 }
 
+// The turned sprite's span, wholly inside the picture, under a plain normal blend. Apart from the
+// triangle's setup, so its steps and pointers stay in registers.
+void spriteRow(uint8_t* d, int count, int64_t u, int64_t du, int64_t v, int64_t dv,
+               const uint8_t* texels, int64_t texW) {
+    for (uint8_t* end = d + static_cast<std::ptrdiff_t>(count) * 4; d != end;
+         d += 4, u += du, v += dv) {
+        const uint8_t* s = texels + ((v >> 16) * texW + (u >> 16)) * 4;
+        const uint32_t a = s[3];
+        if (a == 255) {
+            std::memcpy(d, s, 4);
+        } else if (a != 0) {
+            blendNormal(d, s[0], s[1], s[2], a);
+        }
+    }
+}
+
 void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFunc& blend,
                   const float* p0, const float* p1, const float* p2, const Vertex& v0,
                   const Vertex& v1, const Vertex& v2) {
@@ -609,6 +625,10 @@ void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFun
             const int64_t uEnd = u + du * n, vEnd = v + dv * n;
             if (std::min(u, uEnd) >= 0 && std::min(v, vEnd) >= 0 &&
                 (std::max(u, uEnd) >> 16) < texW && (std::max(v, vEnd) >> 16) < texH) {
+                if (t.fastPaths) {
+                    spriteRow(d, xe - xs, u, du, v, dv, pic->rgba, texW);
+                    continue;
+                }
                 for (int x = xs; x < xe; ++x, d += 4, u += du, v += dv) {
                     const uint8_t* src = pic->rgba + (static_cast<std::size_t>(v >> 16) * texW +
                                                       static_cast<uint32_t>(u >> 16)) *
