@@ -415,8 +415,8 @@ void texturedRow(uint8_t* d, int count, int64_t u, int64_t du, int64_t v, const 
     }
 }
 
-// The turned sprite's span, wholly inside the picture, under a plain normal blend. Apart from the
-// triangle's setup, so its steps and pointers stay in registers.
+// The turned sprite's span, wholly inside the picture, under a plain normal blend. Its own copies
+// of the picture's pointer and width: read through `pic`, they were reloaded after every store.
 void spriteRow(uint8_t* d, int count, int64_t u, int64_t du, int64_t v, int64_t dv,
                const uint8_t* texels, int64_t texW) {
     for (uint8_t* end = d + static_cast<std::ptrdiff_t>(count) * 4; d != end;
