@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace raster {
 
@@ -169,6 +173,137 @@ inline int64_t wrapTexel(int64_t tx, int size) {
     return tx + (tx < 0 ? size : 0);
 }
 
+#if defined(__SSE2__)
+// Four pixels at a time, two to a register in 16-bit lanes. mul255 stays exact there: a * b + 128
+// is at most 65153 and adding its high byte at most 65407, so no lane overflows.
+inline __m128i mul255x8(__m128i a, __m128i b) {
+    const __m128i m = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
+}
+
+inline __m128i alphaOf(__m128i px16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)),
+                               _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+inline __m128i load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(static_cast<int>(v));
+}
+
+// What the scalar loop does to one texel, for four: the tint, then the blend. The shortcuts
+// of the scalar loop (an opaque texel copied, a clear one skipped) are what the formulas give
+// at alpha 255 and 0, so the blend needs no per-pixel branches.
+struct Shader {
+    Mode mode;
+    bool white;
+    bool skipClear;
+    __m128i tint; // (r, g, b, a) twice in 16-bit lanes
+
+    void operator()(uint8_t* d, __m128i s) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        if (skipClear &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBytes), zero)) == 0xffff) {
+            return; // four clear texels stay clear under any tint
+        }
+        if (white && mode == Mode::NORMAL &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBytes), alphaBytes)) ==
+                0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s);
+            return;
+        }
+        __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+        if (!white) {
+            sl = mul255x8(sl, tint);
+            sh = mul255x8(sh, tint);
+        }
+        if (mode == Mode::COPY) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(sl, sh));
+            return;
+        }
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i rgb = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+        __m128i out;
+        switch (mode) {
+        case Mode::NORMAL: {
+            // Colour: c * a + d * (255 - a); alpha: a * 255 + d * (255 - a), mul255 each.
+            const __m128i lane255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+            const __m128i al = alphaOf(sl), ah = alphaOf(sh);
+            const __m128i fl = _mm_or_si128(_mm_and_si128(al, rgb), lane255);
+            const __m128i fh = _mm_or_si128(_mm_and_si128(ah, rgb), lane255);
+            const __m128i il = _mm_sub_epi16(_mm_set1_epi16(255), al);
+            const __m128i ih = _mm_sub_epi16(_mm_set1_epi16(255), ah);
+            const __m128i dl = _mm_unpacklo_epi8(dv, zero), dh = _mm_unpackhi_epi8(dv, zero);
+            out = _mm_packus_epi16(_mm_add_epi16(mul255x8(sl, fl), mul255x8(dl, il)),
+                                   _mm_add_epi16(mul255x8(sh, fh), mul255x8(dh, ih)));
+            break;
+        }
+        case Mode::ADD_ALPHA: {
+            const __m128i fl = _mm_and_si128(alphaOf(sl), rgb);
+            const __m128i fh = _mm_and_si128(alphaOf(sh), rgb);
+            out = _mm_adds_epu8(dv, _mm_packus_epi16(mul255x8(sl, fl), mul255x8(sh, fh)));
+            break;
+        }
+        case Mode::ADD_ONE:
+            out = _mm_adds_epu8(dv, _mm_andnot_si128(alphaBytes, _mm_packus_epi16(sl, sh)));
+            break;
+        default: { // premultiplied: c + d * (255 - a) on every channel, saturated
+            const __m128i il = _mm_sub_epi16(_mm_set1_epi16(255), alphaOf(sl));
+            const __m128i ih = _mm_sub_epi16(_mm_set1_epi16(255), alphaOf(sh));
+            const __m128i dl = _mm_unpacklo_epi8(dv, zero), dh = _mm_unpackhi_epi8(dv, zero);
+            out = _mm_adds_epu8(_mm_packus_epi16(sl, sh),
+                                _mm_packus_epi16(mul255x8(dl, il), mul255x8(dh, ih)));
+            break;
+        }
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+    }
+};
+
+inline bool simdMode(Mode mode) {
+    return mode != Mode::OTHER;
+}
+
+Shader makeShader(Mode mode, bool white, bool skipClear, uint32_t fr, uint32_t fg, uint32_t fb,
+                  uint32_t fa) {
+    const auto r = static_cast<short>(fr), g = static_cast<short>(fg);
+    const auto b = static_cast<short>(fb), a = static_cast<short>(fa);
+    return Shader{mode, white, skipClear, _mm_set_epi16(a, b, g, r, a, b, g, r)};
+}
+
+// A span of texels that follow each other in the picture.
+void shadeRun(uint8_t* d, const uint8_t* s, int count, const Shader& shade, uint32_t fr,
+              uint32_t fg, uint32_t fb, uint32_t fa, const BlendFunc& blend) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        shade(d + i * 4, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4)));
+    }
+    for (; i < count; ++i) {
+        shadeTexel(d + i * 4, s + i * 4, fr, fg, fb, fa, shade.white, shade.skipClear, shade.mode,
+                   blend);
+    }
+}
+
+// A span whose texels `next()` finds one after the other.
+template <class Next>
+void shadeGathered(uint8_t* d, int count, Next next, const Shader& shade, uint32_t fr, uint32_t fg,
+                   uint32_t fb, uint32_t fa, const BlendFunc& blend) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4, d += 16) {
+        const __m128i t0 = load32(next());
+        const __m128i t1 = load32(next());
+        const __m128i t2 = load32(next());
+        const __m128i t3 = load32(next());
+        shade(d, _mm_unpacklo_epi64(_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3)));
+    }
+    for (; i < count; ++i, d += 4) {
+        shadeTexel(d, next(), fr, fg, fb, fa, shade.white, shade.skipClear, shade.mode, blend);
+    }
+}
+#endif
+
 // A span whose texel row does not change along it (the picture is not turned): the row is
 // found once, and an unscaled span reads the picture's row straight through, opaque runs
 // copied whole. Same texels and the same arithmetic as the general loop.
@@ -193,6 +328,13 @@ void texturedRow(uint8_t* d, int count, int64_t u, int64_t du, int64_t v, const 
             std::memcpy(d, s, static_cast<std::size_t>(count) * 4);
             return;
         }
+#if defined(__SSE2__)
+        if (simdMode(mode)) {
+            shadeRun(d, s, count, makeShader(mode, white, skipClear, fr, fg, fb, fa), fr, fg, fb,
+                     fa, blend);
+            return;
+        }
+#endif
         if (white && mode == Mode::NORMAL) {
             int i = 0;
             while (i < count) {
@@ -223,6 +365,32 @@ void texturedRow(uint8_t* d, int count, int64_t u, int64_t du, int64_t v, const 
         }
         return;
     }
+#if defined(__SSE2__)
+    if (simdMode(mode)) {
+        const Shader shade = makeShader(mode, white, skipClear, fr, fg, fb, fa);
+        if (inside) {
+            shadeGathered(
+                d, count,
+                [&] {
+                    const uint8_t* s = row + (u >> 16) * 4;
+                    u += du;
+                    return s;
+                },
+                shade, fr, fg, fb, fa, blend);
+        } else {
+            shadeGathered(
+                d, count,
+                [&] {
+                    int64_t tx = u >> 16;
+                    tx = pic.repeat ? wrapTexel(tx, texW) : std::clamp<int64_t>(tx, 0, texW - 1);
+                    u += du;
+                    return row + tx * 4;
+                },
+                shade, fr, fg, fb, fa, blend);
+        }
+        return;
+    }
+#endif
     if (inside && white && mode == Mode::NORMAL) {
         for (int i = 0; i < count; ++i, d += 4, u += du) {
             const uint8_t* s = row + (u >> 16) * 4;
@@ -244,6 +412,22 @@ void texturedRow(uint8_t* d, int count, int64_t u, int64_t du, int64_t v, const 
         int64_t tx = u >> 16;
         tx = pic.repeat ? wrapTexel(tx, texW) : std::clamp<int64_t>(tx, 0, texW - 1);
         shadeTexel(d, row + tx * 4, fr, fg, fb, fa, white, skipClear, mode, blend);
+    }
+}
+
+// The turned sprite's span, wholly inside the picture, under a plain normal blend. Its own copies
+// of the picture's pointer and width: read through `pic`, they were reloaded after every store.
+void spriteRow(uint8_t* d, int count, int64_t u, int64_t du, int64_t v, int64_t dv,
+               const uint8_t* texels, int64_t texW) {
+    for (uint8_t* end = d + static_cast<std::ptrdiff_t>(count) * 4; d != end;
+         d += 4, u += du, v += dv) {
+        const uint8_t* s = texels + ((v >> 16) * texW + (u >> 16)) * 4;
+        const uint32_t a = s[3];
+        if (a == 255) {
+            std::memcpy(d, s, 4);
+        } else if (a != 0) {
+            blendNormal(d, s[0], s[1], s[2], a);
+        }
     }
 }
 
@@ -385,6 +569,55 @@ void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFun
             texturedRow(d, xe - xs, u, du, v, *pic, fr, fg, fb, fa, white, skipClear, mode, blend);
             continue;
         }
+#if defined(__SSE2__)
+        if (flat && t.fastPaths && simdMode(mode) && !(pic && white && mode == Mode::NORMAL)) {
+            const int count = xe - xs;
+            const Shader shade = makeShader(mode, white || !pic, skipClear, fr, fg, fb, fa);
+            if (!pic) {
+                // A flat colour is a white texel tinted; for four at a time, the colour itself.
+                const uint8_t colour[4] = {static_cast<uint8_t>(fr), static_cast<uint8_t>(fg),
+                                           static_cast<uint8_t>(fb), static_cast<uint8_t>(fa)};
+                shadeGathered(
+                    d, count, [&] { return colour; }, shade, fr, fg, fb, fa, blend);
+                continue;
+            }
+            const int64_t n = count - 1;
+            const int64_t uEnd = u + du * n, vEnd = v + dv * n;
+            if (std::min(u, uEnd) >= 0 && std::min(v, vEnd) >= 0 &&
+                (std::max(u, uEnd) >> 16) < texW && (std::max(v, vEnd) >> 16) < texH) {
+                const uint8_t* texels = pic->rgba;
+                shadeGathered(
+                    d, count,
+                    [&] {
+                        const uint8_t* s = texels + (static_cast<std::size_t>(v >> 16) * texW +
+                                                     static_cast<std::size_t>(u >> 16)) *
+                                                        4;
+                        u += du;
+                        v += dv;
+                        return s;
+                    },
+                    shade, fr, fg, fb, fa, blend);
+            } else {
+                shadeGathered(
+                    d, count,
+                    [&] {
+                        int64_t tx = u >> 16, ty = v >> 16;
+                        if (pic->repeat) {
+                            tx = wrapTexel(tx, texW);
+                            ty = wrapTexel(ty, texH);
+                        } else {
+                            tx = std::clamp<int64_t>(tx, 0, texW - 1);
+                            ty = std::clamp<int64_t>(ty, 0, texH - 1);
+                        }
+                        u += du;
+                        v += dv;
+                        return pic->rgba + (static_cast<std::size_t>(ty) * texW + tx) * 4;
+                    },
+                    shade, fr, fg, fb, fa, blend);
+            }
+            continue;
+        }
+#endif
         if (pic && white && mode == Mode::NORMAL && !pic->repeat) {
             // The common sprite: plain picture, normal blend. Texture coordinates are affine
             // along the row, so checking both ends keeps the whole span inside the picture.
@@ -392,6 +625,10 @@ void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFun
             const int64_t uEnd = u + du * n, vEnd = v + dv * n;
             if (std::min(u, uEnd) >= 0 && std::min(v, vEnd) >= 0 &&
                 (std::max(u, uEnd) >> 16) < texW && (std::max(v, vEnd) >> 16) < texH) {
+                if (t.fastPaths) {
+                    spriteRow(d, xe - xs, u, du, v, dv, pic->rgba, texW);
+                    continue;
+                }
                 for (int x = xs; x < xe; ++x, d += 4, u += du, v += dv) {
                     const uint8_t* src = pic->rgba + (static_cast<std::size_t>(v >> 16) * texW +
                                                       static_cast<uint32_t>(u >> 16)) *
