@@ -74,17 +74,44 @@ SDL_BlendMode composed(const BlendFunc& blend) {
 
 } // namespace
 
-std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* window,
-                                                                    bool vsync) {
+std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* window, bool vsync,
+                                                                    bool ownRasterizer) {
     if (!window) {
         log("SdlRenderBackend: no window");
         return nullptr;
     }
+    const char* choice = SDL_getenv("VANTOR_RASTERIZER");
+    if (choice && SDL_strcasecmp(choice, "sdl") == 0) {
+        ownRasterizer = false;
+    }
     std::shared_ptr<SdlRenderBackend> backend(new SdlRenderBackend());
     backend->_window = window;
-    const Uint32 flags =
-        SDL_RENDERER_ACCELERATED | (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
-    backend->_renderer = SDL_CreateRenderer(window, -1, flags);
+    // SDL's software renderer for the window would take the window's surface we draw into.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool softwareAsked = driver && SDL_strcasecmp(driver, "software") == 0;
+    if (!ownRasterizer || !softwareAsked) {
+        const Uint32 flags = SDL_RENDERER_ACCELERATED |
+                             (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+        backend->_renderer = SDL_CreateRenderer(window, -1, flags);
+        SDL_RendererInfo info;
+        if (backend->_renderer && ownRasterizer &&
+            SDL_GetRendererInfo(backend->_renderer, &info) == 0 &&
+            (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+            SDL_DestroyRenderer(backend->_renderer); // the asked driver is the software one
+            backend->_renderer = nullptr;
+        }
+    }
+    if (!backend->_renderer && ownRasterizer) {
+        int w = 0, h = 0;
+        SDL_Surface* screen = SDL_GetWindowSurface(window);
+        if (!screen) {
+            log("SdlRenderBackend: the window has no surface to draw into: %s", SDL_GetError());
+            return nullptr;
+        }
+        w = screen->w;
+        h = screen->h;
+        return backend->makeFrameSurface(w, h) ? backend : nullptr;
+    }
     if (!backend->_renderer) {
         log("SdlRenderBackend: no hardware renderer (%s); using the software renderer",
             SDL_GetError());
@@ -95,6 +122,62 @@ std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* 
         return nullptr;
     }
     return backend->initRenderer() ? backend : nullptr;
+}
+
+bool SdlRenderBackend::makeFrameSurface(int width, int height) {
+    for (auto& entry : _textures) {
+        SDL_DestroyTexture(entry.second.texture);
+    }
+    _textures.clear();
+    for (SDL_Texture** scratch : {&_stencilTarget, &_composite}) {
+        if (*scratch) {
+            SDL_DestroyTexture(*scratch);
+            *scratch = nullptr;
+        }
+    }
+    _scratchW = _scratchH = 0;
+    if (_renderer) {
+        SDL_DestroyRenderer(_renderer);
+        _renderer = nullptr;
+    }
+    if (_surface) {
+        SDL_FreeSurface(_surface);
+        _surface = nullptr;
+    }
+    if (width <= 0 || height <= 0) {
+        log("SdlRenderBackend: frame size %d x %d refused", width, height);
+        return false;
+    }
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!_surface) {
+        log("SdlRenderBackend: cannot create a %d x %d surface: %s", width, height, SDL_GetError());
+        return false;
+    }
+    // Copied over the window's pixels, not blended with them.
+    SDL_SetSurfaceBlendMode(_surface, SDL_BLENDMODE_NONE);
+    _renderer = SDL_CreateSoftwareRenderer(_surface);
+    if (!_renderer) {
+        log("SdlRenderBackend: cannot create the software renderer: %s", SDL_GetError());
+        return false;
+    }
+    return initRenderer();
+}
+
+void SdlRenderBackend::presentToWindow() {
+    SDL_Surface* screen = SDL_GetWindowSurface(_window); // made anew after a resize
+    if (!screen) {
+        return; // minimised
+    }
+    if (SDL_BlitSurface(_surface, nullptr, screen, nullptr) != 0 ||
+        SDL_UpdateWindowSurface(_window) != 0) {
+        if (!_presentWarned) {
+            _presentWarned = true; // once: it would repeat every frame
+            log("SdlRenderBackend: cannot show the frame in the window: %s", SDL_GetError());
+        }
+    }
+    if (screen->w != _surface->w || screen->h != _surface->h) {
+        makeFrameSurface(screen->w, screen->h);
+    }
 }
 
 std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createOffscreen(int width, int height) {
@@ -226,6 +309,9 @@ void SdlRenderBackend::render(const Renderer& renderer) {
         endClip();
     }
     SDL_RenderPresent(_renderer);
+    if (drawsIntoWindowSurface()) {
+        presentToWindow();
+    }
     if (_frame % 60 == 0) {
         evictUnused();
     }
