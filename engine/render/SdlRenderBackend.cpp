@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -168,8 +169,14 @@ void SdlRenderBackend::presentToWindow() {
     if (!screen) {
         return; // minimised
     }
-    if (SDL_BlitSurface(_surface, nullptr, screen, nullptr) != 0 ||
-        SDL_UpdateWindowSurface(_window) != 0) {
+    bool shown = false;
+    if (screen->w == _surface->w && screen->h == _surface->h) {
+        shown = copyToScreen(screen);
+    }
+    if (!shown) {
+        shown = SDL_BlitSurface(_surface, nullptr, screen, nullptr) == 0;
+    }
+    if (!shown || SDL_UpdateWindowSurface(_window) != 0) {
         if (!_presentWarned) {
             _presentWarned = true; // once: it would repeat every frame
             log("SdlRenderBackend: cannot show the frame in the window: %s", SDL_GetError());
@@ -178,6 +185,42 @@ void SdlRenderBackend::presentToWindow() {
     if (screen->w != _surface->w || screen->h != _surface->h) {
         makeFrameSurface(screen->w, screen->h);
     }
+}
+
+bool SdlRenderBackend::copyToScreen(SDL_Surface* screen) const {
+    // SDL's general converting blit costs a few ms a frame at 1080 x 1920; the usual window
+    // formats are a row copy or a swap of red and blue.
+    const Uint32 format = screen->format->format;
+    const bool same = format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_XBGR8888;
+    const bool swapped = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_XRGB8888;
+    if ((!same && !swapped) || SDL_BYTEORDER != SDL_LIL_ENDIAN) {
+        return false;
+    }
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) {
+        return false;
+    }
+    const int w = _surface->w;
+    for (int y = 0; y < _surface->h; ++y) {
+        const uint8_t* from = static_cast<const uint8_t*>(_surface->pixels) +
+                              static_cast<std::size_t>(y) * _surface->pitch;
+        uint8_t* to =
+            static_cast<uint8_t*>(screen->pixels) + static_cast<std::size_t>(y) * screen->pitch;
+        if (same) {
+            std::memcpy(to, from, static_cast<std::size_t>(w) * 4);
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            uint32_t p;
+            std::memcpy(&p, from + 4 * x, 4); // bytes r, g, b, a
+            // The window is opaque whatever alpha the frame kept.
+            p = 0xff000000u | (p & 0x0000ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+            std::memcpy(to + 4 * x, &p, 4);
+        }
+    }
+    if (SDL_MUSTLOCK(screen)) {
+        SDL_UnlockSurface(screen);
+    }
+    return true;
 }
 
 std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createOffscreen(int width, int height) {

@@ -115,6 +115,9 @@ private:
     /// Copies the frame into the window's surface and shows it; a window whose size changed
     /// gets a frame surface of its new size for the next frame.
     void presentToWindow();
+    /// Copies the frame into `screen` of its size when its format is one of the usual four;
+    /// false otherwise.
+    bool copyToScreen(SDL_Surface* screen) const;
     SDL_Texture* scratchTexture(bool target);
 
     SDL_Window* _window = nullptr;
