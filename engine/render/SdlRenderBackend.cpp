@@ -103,6 +103,9 @@ std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* 
         }
     }
     if (!backend->_renderer && ownRasterizer) {
+        // Else SDL may back the window's surface with a texture of a GL renderer it makes itself
+        // (on X11 Mesa's software GL), which costs more than the plain framebuffer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         int w = 0, h = 0;
         SDL_Surface* screen = SDL_GetWindowSurface(window);
         if (!screen) {
