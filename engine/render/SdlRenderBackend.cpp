@@ -106,15 +106,12 @@ std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* 
         // Else SDL may back the window's surface with a texture of a GL renderer it makes itself
         // (on X11 Mesa's software GL), which costs more than the plain framebuffer.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        int w = 0, h = 0;
         SDL_Surface* screen = SDL_GetWindowSurface(window);
         if (!screen) {
             log("SdlRenderBackend: the window has no surface to draw into: %s", SDL_GetError());
             return nullptr;
         }
-        w = screen->w;
-        h = screen->h;
-        return backend->makeFrameSurface(w, h) ? backend : nullptr;
+        return backend->makeFrameSurface(screen->w, screen->h) ? backend : nullptr;
     }
     if (!backend->_renderer) {
         log("SdlRenderBackend: no hardware renderer (%s); using the software renderer",

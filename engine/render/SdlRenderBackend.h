@@ -43,7 +43,7 @@ public:
     /// Draws into `window` (not owned; it must outlive the backend): a hardware renderer when
     /// there is one; otherwise our rasterizer into the window's surface, or with
     /// `ownRasterizer` false (or VANTOR_RASTERIZER=sdl in the environment) SDL's software
-    /// renderer. Null with a log line on failure.
+    /// renderer. `vsync` counts for SDL's renderers only. Null with a log line on failure.
     static std::shared_ptr<SdlRenderBackend> createForWindow(SDL_Window* window, bool vsync = false,
                                                              bool ownRasterizer = true);
     /// Draws into a `width` x `height` RGBA surface with the software renderer; needs no
