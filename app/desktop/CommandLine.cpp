@@ -58,6 +58,7 @@ const char* commandLineUsage() {
            "  --side-level K    start the battle of side level K (1 to 4)\n"
            "  --skip-guide      mark the new-player guide done in the profile\n"
            "  --fps             show frames per second in a corner\n"
+           "  --window WxH      the window's size in pixels (default 450x800)\n"
            "  --script FILE     play an automation script (see docs/automation.md)\n"
            "  --layout FILE     show one layout file alone (e.g. MainUIXLayer/MainUIXLayer.json)\n"
            "  --animation NAME  with --layout: play that timeline animation of the layout\n"
@@ -154,6 +155,21 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             (side ? out.sideLevel : out.level) = static_cast<int>(level);
         } else if (arg == "--fps") {
             out.showFps = true;
+        } else if (arg == "--window") {
+            if (!needValue()) {
+                return false;
+            }
+            const std::string size = value;
+            const std::size_t x = size.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !parseLong(size.substr(0, x).c_str(), w) ||
+                !parseLong(size.substr(x + 1).c_str(), h) || w < 1 || h < 1 || w > 16384 ||
+                h > 16384) {
+                error = "--window needs a size like 450x800 (1 to 16384 each), not '" + size + "'";
+                return false;
+            }
+            out.windowWidth = static_cast<int>(w);
+            out.windowHeight = static_cast<int>(h);
         } else if (arg == "--screenshot" || arg == "--scene" || arg == "--script" ||
                    arg == "--dump-level" || arg == "--layout" || arg == "--animation") {
             if (!needValue()) {

@@ -26,6 +26,9 @@ struct CommandLine {
     std::string sceneName;
     /// Show frames per second in a corner (and print the average at exit).
     bool showFps = false;
+    /// `--window WxH`: the window's size in pixels (and the offscreen frame's, headless).
+    int windowWidth = 450;
+    int windowHeight = 800;
     /// An automation script to play (docs/automation.md); empty: none.
     std::string scriptPath;
     /// A layout file to show alone (`--layout`), and one of its animations to play

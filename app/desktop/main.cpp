@@ -38,8 +38,6 @@
 namespace {
 
 constexpr float kDefaultHeadlessSeconds = 10.0f;
-constexpr int kWindowWidth = 450;
-constexpr int kWindowHeight = 800;
 // A longer real frame (a debugger stop, a window drag) is played as this much game time.
 constexpr double kMaxFrameSeconds = 0.1;
 
@@ -378,7 +376,7 @@ int main(int argc, char** argv) {
     config.fixedClock = args.seed.has_value() || args.clockStart.has_value();
     config.clockStart = args.clockStart;
     config.seed = args.seed.value_or(0);
-    config.frameSize = engine::Size(kWindowWidth, kWindowHeight);
+    config.frameSize = engine::Size(args.windowWidth, args.windowHeight);
 
     // The window comes first so that a machine without a display can fall back to headless.
     SDL_Window* window = nullptr;
@@ -388,7 +386,7 @@ int main(int argc, char** argv) {
             args.headless = true;
         } else {
             window = SDL_CreateWindow("Vantor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      kWindowWidth, kWindowHeight, SDL_WINDOW_RESIZABLE);
+                                      args.windowWidth, args.windowHeight, SDL_WINDOW_RESIZABLE);
             if (!window) {
                 std::fprintf(stderr, "vantor: cannot open a window (%s); running headless\n",
                              SDL_GetError());
@@ -405,7 +403,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vantor: cannot draw into the window\n");
         }
     } else if (!args.screenshotPath.empty() || scriptTakesScreenshots(script) || args.showFps) {
-        run.frames = engine::SdlRenderBackend::createOffscreen(kWindowWidth, kWindowHeight);
+        run.frames = engine::SdlRenderBackend::createOffscreen(args.windowWidth, args.windowHeight);
         if (!run.frames) {
             std::fprintf(stderr, "vantor: cannot make the offscreen surface\n");
         }

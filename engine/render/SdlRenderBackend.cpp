@@ -81,17 +81,44 @@ SDL_BlendMode composed(const BlendFunc& blend) {
 
 } // namespace
 
-std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* window,
-                                                                    bool vsync) {
+std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* window, bool vsync,
+                                                                    bool ownRasterizer) {
     if (!window) {
         log("SdlRenderBackend: no window");
         return nullptr;
     }
+    const char* choice = SDL_getenv("VANTOR_RASTERIZER");
+    if (choice && SDL_strcasecmp(choice, "sdl") == 0) {
+        ownRasterizer = false;
+    }
     std::shared_ptr<SdlRenderBackend> backend(new SdlRenderBackend());
     backend->_window = window;
-    const Uint32 flags =
-        SDL_RENDERER_ACCELERATED | (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
-    backend->_renderer = SDL_CreateRenderer(window, -1, flags);
+    // SDL's software renderer for the window would take the window's surface we draw into.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool softwareAsked = driver && SDL_strcasecmp(driver, "software") == 0;
+    if (!ownRasterizer || !softwareAsked) {
+        const Uint32 flags = SDL_RENDERER_ACCELERATED |
+                             (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+        backend->_renderer = SDL_CreateRenderer(window, -1, flags);
+        SDL_RendererInfo info;
+        if (backend->_renderer && ownRasterizer &&
+            SDL_GetRendererInfo(backend->_renderer, &info) == 0 &&
+            (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+            SDL_DestroyRenderer(backend->_renderer); // the asked driver is the software one
+            backend->_renderer = nullptr;
+        }
+    }
+    if (!backend->_renderer && ownRasterizer) {
+        // Else SDL may back the window's surface with a texture of a GL renderer it makes itself
+        // (on X11 Mesa's software GL), which costs more than the plain framebuffer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Surface* screen = SDL_GetWindowSurface(window);
+        if (!screen) {
+            log("SdlRenderBackend: the window has no surface to draw into: %s", SDL_GetError());
+            return nullptr;
+        }
+        return backend->makeFrameSurface(screen->w, screen->h) ? backend : nullptr;
+    }
     if (!backend->_renderer) {
         log("SdlRenderBackend: no hardware renderer (%s); using the software renderer",
             SDL_GetError());
@@ -102,6 +129,104 @@ std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* 
         return nullptr;
     }
     return backend->initRenderer() ? backend : nullptr;
+}
+
+bool SdlRenderBackend::makeFrameSurface(int width, int height) {
+    for (auto& entry : _textures) {
+        SDL_DestroyTexture(entry.second.texture);
+    }
+    _textures.clear();
+    for (SDL_Texture** scratch : {&_stencilTarget, &_composite}) {
+        if (*scratch) {
+            SDL_DestroyTexture(*scratch);
+            *scratch = nullptr;
+        }
+    }
+    _scratchW = _scratchH = 0;
+    if (_renderer) {
+        SDL_DestroyRenderer(_renderer);
+        _renderer = nullptr;
+    }
+    if (_surface) {
+        SDL_FreeSurface(_surface);
+        _surface = nullptr;
+    }
+    if (width <= 0 || height <= 0) {
+        log("SdlRenderBackend: frame size %d x %d refused", width, height);
+        return false;
+    }
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!_surface) {
+        log("SdlRenderBackend: cannot create a %d x %d surface: %s", width, height, SDL_GetError());
+        return false;
+    }
+    // Copied over the window's pixels, not blended with them.
+    SDL_SetSurfaceBlendMode(_surface, SDL_BLENDMODE_NONE);
+    _renderer = SDL_CreateSoftwareRenderer(_surface);
+    if (!_renderer) {
+        log("SdlRenderBackend: cannot create the software renderer: %s", SDL_GetError());
+        return false;
+    }
+    return initRenderer();
+}
+
+void SdlRenderBackend::presentToWindow() {
+    SDL_Surface* screen = SDL_GetWindowSurface(_window); // made anew after a resize
+    if (!screen) {
+        return; // minimised
+    }
+    bool shown = false;
+    if (screen->w == _surface->w && screen->h == _surface->h) {
+        shown = copyToScreen(screen);
+    }
+    if (!shown) {
+        shown = SDL_BlitSurface(_surface, nullptr, screen, nullptr) == 0;
+    }
+    if (!shown || SDL_UpdateWindowSurface(_window) != 0) {
+        if (!_presentWarned) {
+            _presentWarned = true; // once: it would repeat every frame
+            log("SdlRenderBackend: cannot show the frame in the window: %s", SDL_GetError());
+        }
+    }
+    if (screen->w != _surface->w || screen->h != _surface->h) {
+        makeFrameSurface(screen->w, screen->h);
+    }
+}
+
+bool SdlRenderBackend::copyToScreen(SDL_Surface* screen) const {
+    // SDL's general converting blit costs a few ms a frame at 1080 x 1920; the usual window
+    // formats are a row copy or a swap of red and blue.
+    const Uint32 format = screen->format->format;
+    const bool same = format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_XBGR8888;
+    const bool swapped = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_XRGB8888;
+    if ((!same && !swapped) || SDL_BYTEORDER != SDL_LIL_ENDIAN) {
+        return false;
+    }
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) {
+        return false;
+    }
+    const int w = _surface->w;
+    for (int y = 0; y < _surface->h; ++y) {
+        const uint8_t* from = static_cast<const uint8_t*>(_surface->pixels) +
+                              static_cast<std::size_t>(y) * _surface->pitch;
+        uint8_t* to =
+            static_cast<uint8_t*>(screen->pixels) + static_cast<std::size_t>(y) * screen->pitch;
+        if (same) {
+            std::memcpy(to, from, static_cast<std::size_t>(w) * 4);
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            uint32_t p;
+            std::memcpy(&p, from + 4 * x, 4); // bytes r, g, b, a
+            // The window is opaque whatever alpha the frame kept.
+            p = 0xff000000u | (p & 0x0000ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+            std::memcpy(to + 4 * x, &p, 4);
+        }
+    }
+    if (SDL_MUSTLOCK(screen)) {
+        SDL_UnlockSurface(screen);
+    }
+    return true;
 }
 
 std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createOffscreen(int width, int height) {
@@ -251,6 +376,9 @@ void SdlRenderBackend::render(const Renderer& renderer) {
         endClip();
     }
     SDL_RenderPresent(_renderer);
+    if (drawsIntoWindowSurface()) {
+        presentToWindow();
+    }
     if (_frame % 60 == 0) {
         evictUnused();
     }

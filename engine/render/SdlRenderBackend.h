@@ -37,13 +37,17 @@ class Texture2D;
 /// output: the clipped run is kept only where the stencil's alpha passes the threshold.
 /// Offscreen, triangles are drawn by our own rasterizer straight into the surface (SDL's
 /// generic software triangle path is several times slower for turned quads); clears, clips
-/// and read-backs still go through the SDL renderer. Main thread only.
+/// and read-backs still go through the SDL renderer. A window without a hardware renderer is
+/// drawn the same way into a surface of the window's size (remade when the window's size
+/// changes), copied into the window's own surface on every frame. Main thread only.
 class SdlRenderBackend : public RenderBackend {
 public:
     /// Draws into `window` (not owned; it must outlive the backend): a hardware renderer when
-    /// there is one, the software renderer otherwise. Null with a log line on failure.
-    static std::shared_ptr<SdlRenderBackend> createForWindow(SDL_Window* window,
-                                                             bool vsync = false);
+    /// there is one; otherwise our rasterizer into the window's surface, or with
+    /// `ownRasterizer` false (or VANTOR_RASTERIZER=sdl in the environment) SDL's software
+    /// renderer. `vsync` counts for SDL's renderers only. Null with a log line on failure.
+    static std::shared_ptr<SdlRenderBackend> createForWindow(SDL_Window* window, bool vsync = false,
+                                                             bool ownRasterizer = true);
     /// Draws into a `width` x `height` RGBA surface with the software renderer; needs no
     /// display. Null with a log line on failure.
     static std::shared_ptr<SdlRenderBackend> createOffscreen(int width, int height);
@@ -65,13 +69,16 @@ public:
     /// Design size used when the director has no view (1080 x 1920 by default).
     void setDesignSize(const Size& size) { _fallbackDesignSize = size; }
 
-    /// Offscreen only: draw triangles with our rasterizer (the default) or with SDL's.
+    /// Offscreen or into the window's surface: draw triangles with our rasterizer (the
+    /// default) or with SDL's.
     void setUseOwnRasterizer(bool use) { _ownRasterizer = use; }
     /// Threads our rasterizer draws a frame's row bands on (the caller's included); 0 (the
     /// default) takes `BandWorkers::defaultThreads`. The pixels are the same for any count.
     void setRasterThreads(int threads);
     /// The threads the next frame is drawn on.
     int getRasterThreads() const;
+    /// True when the frames reach the window through its surface (drawn offscreen first).
+    bool drawsIntoWindowSurface() const { return _window && _surface; }
 
     /// The design area in output pixels (origin top-left), as of the last frame.
     const Rect& getViewport() const { return _viewport; }
@@ -124,15 +131,25 @@ private:
                    const std::vector<float>& xy);
     void endClip();
     bool readOutput(std::vector<uint8_t>& rgba) const;
+    /// Makes the frame surface and its renderer `width` x `height`, dropping what was made for
+    /// the old ones (uploads, clip textures).
+    bool makeFrameSurface(int width, int height);
+    /// Copies the frame into the window's surface and shows it; a window whose size changed
+    /// gets a frame surface of its new size for the next frame.
+    void presentToWindow();
+    /// Copies the frame into `screen` of its size when its format is one of the usual four;
+    /// false otherwise.
+    bool copyToScreen(SDL_Surface* screen) const;
     SDL_Texture* scratchTexture(bool target);
 
     SDL_Window* _window = nullptr;
-    SDL_Surface* _surface = nullptr; // offscreen target, owned
+    SDL_Surface* _surface = nullptr; // offscreen target (or the window's frame), owned
     SDL_Renderer* _renderer = nullptr;
     bool _software = false;
     bool _customBlendRefused = false;
     bool _ownRasterizer = true;
     bool _clipWarned = false;
+    bool _presentWarned = false;
     int _outputW = 0;
     int _outputH = 0;
     Rect _viewport;

@@ -39,7 +39,7 @@ TEST(CommandLine, ReadsTheDevelopmentOptions) {
     CommandLine cl;
     std::string error;
     ASSERT_TRUE(parse({"--screenshot", "out/title.png", "--scene", "MainScene", "--fps", "--script",
-                       "play.vts", "--skip-guide", "--debug-log"},
+                       "play.vts", "--skip-guide", "--debug-log", "--window", "1080x1920"},
                       cl, error))
         << error;
     EXPECT_TRUE(cl.skipGuide);
@@ -48,6 +48,8 @@ TEST(CommandLine, ReadsTheDevelopmentOptions) {
     EXPECT_EQ(cl.sceneName, "MainScene");
     EXPECT_TRUE(cl.showFps);
     EXPECT_EQ(cl.scriptPath, "play.vts");
+    EXPECT_EQ(cl.windowWidth, 1080);
+    EXPECT_EQ(cl.windowHeight, 1920);
 
     ASSERT_TRUE(parse({"--layout", "MainUIXLayer/MainUIXLayer.json", "--animation", "Animation0"},
                       cl, error))
@@ -109,6 +111,8 @@ TEST(CommandLine, DefaultsLeaveEverythingUnset) {
     EXPECT_FALSE(cl.clockStart.has_value());
     EXPECT_EQ(cl.frames, 0);
     EXPECT_TRUE(cl.writablePath.empty());
+    EXPECT_EQ(cl.windowWidth, 450);
+    EXPECT_EQ(cl.windowHeight, 800);
 }
 
 TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
@@ -138,6 +142,10 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
         {{"--layout", "A/A.json", "--level", "3"}, "--layout shows a layout alone"},
         {{"--layout", ""}, "--layout needs a non-empty value"},
         {{"--clock"}, "--clock needs a value"},
+        {{"--window", "1080"}, "--window needs a size like 450x800 (1 to 16384 each), not '1080'"},
+        {{"--window", "0x800"}, "--window needs a size like"},
+        {{"--window", "1080x"}, "--window needs a size like"},
+        {{"--window", "20000x1920"}, "--window needs a size like"},
         {{"--clock", "2027-02-29T12:00:00"},
          "--clock: '2027-02-29T12:00:00' is not a date and time that exists"},
         {{"--clock", "2027-13-01"}, "--clock: '2027-13-01' is not a date and time that exists"},

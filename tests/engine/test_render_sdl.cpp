@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include "base/AutoreleasePool.h"
@@ -455,8 +456,8 @@ TEST_F(OffscreenTest, ACopiedFrameDrawsTheSamePixelsAfterItsSceneIsGone) {
     expectColour(pixel(80, 60), Color4B(40, 90, 200, 255), "back outside the clip");
 }
 
-// The window path (SDL's renderer on a window, uploads kept by texture id), on the dummy video
-// driver: its window renderer is the software one drawing into the window surface.
+// The window paths on the dummy video driver, which has no hardware renderer: SDL's software
+// renderer drawing into the window surface, or our rasterizer's frame copied into it.
 class WindowBackendTest : public EngineFixture {
 protected:
     void SetUp() override {
@@ -478,7 +479,7 @@ protected:
 
 TEST_F(WindowBackendTest, DrawsLetterBoxedAndUploadsEachTextureOnce) {
     {
-        auto backend = SdlRenderBackend::createForWindow(window);
+        auto backend = SdlRenderBackend::createForWindow(window, false, false);
         ASSERT_NE(backend, nullptr);
         Texture2D* texture = solid(2, 2, kRed);
         engine::Node* root = engine::Node::create();
@@ -510,6 +511,130 @@ TEST_F(WindowBackendTest, DrawsLetterBoxedAndUploadsEachTextureOnce) {
         expectColour(at(40, 96), kBlack, "bar");
     }
     engine::Director::destroyInstance(); // textures go after the backend's uploads
+}
+
+// What the player sees: the window surface's pixels as RGBA, top row first.
+std::vector<uint8_t> shownInWindow(SDL_Window* window, int& w, int& h) {
+    std::vector<uint8_t> rgba;
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    SDL_Surface* converted =
+        shown ? SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (!converted) {
+        ADD_FAILURE() << SDL_GetError();
+        return rgba;
+    }
+    w = converted->w;
+    h = converted->h;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(converted->pixels) + y * converted->pitch;
+        rgba.insert(rgba.end(), row, row + w * 4);
+    }
+    SDL_FreeSurface(converted);
+    return rgba;
+}
+
+// Pixels whose colour differs (alpha left out: the window's surface has none).
+int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) {
+        return -1;
+    }
+    int differ = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        differ += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    }
+    return differ;
+}
+
+// Turned, half see-through and additive pictures over a coloured background.
+engine::Node* battleLikeScene() {
+    engine::Node* root = engine::LayerColor::create(Color4B(20, 40, 90, 255));
+    const Color4B colours[] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 128),
+                               Color4B(90, 90, 255, 255)};
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::createWithTexture(solid(4, 4, colours[i]));
+        s->setScale(120);
+        s->setRotation(25.0f * i);
+        s->setPosition(300.0f + 250 * i, 700.0f + 300 * i);
+        s->setBlendFunc(i == 2 ? BlendFunc::ADDITIVE_ONE : BlendFunc::NORMAL);
+        root->addChild(s);
+    }
+    return root;
+}
+
+struct WindowPathCase {
+    const char* name;
+    bool ownRasterizer;     // as createForWindow is asked
+    const char* variable;   // VANTOR_RASTERIZER, null: unset
+    bool intoWindowSurface; // our rasterizer's frame copied into the window
+};
+
+class WindowPaths : public WindowBackendTest,
+                    public ::testing::WithParamInterface<WindowPathCase> {};
+
+TEST_P(WindowPaths, ShowTheSamePixelsAsTheOffscreenBackend) {
+    const WindowPathCase& c = GetParam();
+    testsupport::ScopedEnv variable("VANTOR_RASTERIZER", c.variable);
+    {
+        auto backend = SdlRenderBackend::createForWindow(window, false, c.ownRasterizer);
+        ASSERT_NE(backend, nullptr);
+        EXPECT_EQ(backend->drawsIntoWindowSurface(), c.intoWindowSurface);
+        auto offscreen = SdlRenderBackend::createOffscreen(300, 192);
+        ASSERT_NE(offscreen, nullptr);
+        offscreen->setUseOwnRasterizer(c.intoWindowSurface);
+        Renderer renderer;
+        battleLikeScene()->visit(renderer);
+        backend->render(renderer);
+        offscreen->render(renderer);
+
+        std::vector<uint8_t> drawn, expected;
+        int w = 0, h = 0, ew = 0, eh = 0;
+        ASSERT_TRUE(backend->readPixels(drawn, w, h));
+        ASSERT_TRUE(offscreen->readPixels(expected, ew, eh));
+        ASSERT_EQ(w, ew);
+        ASSERT_EQ(h, eh);
+        EXPECT_EQ(differingPixels(drawn, expected), 0);
+        const std::vector<uint8_t> shown = shownInWindow(window, w, h);
+        EXPECT_EQ(differingPixels(shown, expected), 0) << "the window shows another frame";
+        // Not an empty frame: the red picture is there (its centre at design 300, 700).
+        const uint8_t* middle = &shown[(static_cast<std::size_t>(192 - 70) * 300 + 96 + 30) * 4];
+        expectColour(Color4B(middle[0], middle[1], middle[2], 255), kRed, "red picture");
+    }
+    engine::Director::destroyInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WindowPaths,
+    ::testing::Values(WindowPathCase{"ownRasterizer", true, nullptr, true},
+                      WindowPathCase{"sdlAsked", false, nullptr, false},
+                      WindowPathCase{"sdlFromTheEnvironment", true, "sdl", false}),
+    [](const ::testing::TestParamInfo<WindowPathCase>& info) { return info.param.name; });
+
+TEST_F(WindowBackendTest, AResizedWindowGetsAFrameOfItsNewSize) {
+    {
+        auto backend = SdlRenderBackend::createForWindow(window);
+        ASSERT_NE(backend, nullptr);
+        ASSERT_TRUE(backend->drawsIntoWindowSurface());
+        Renderer renderer;
+        battleLikeScene()->visit(renderer);
+        backend->render(renderer);
+        SDL_SetWindowSize(window, 192, 300);
+        backend->render(renderer); // shown clipped; the next frame is drawn at the new size
+        backend->render(renderer);
+
+        std::vector<uint8_t> drawn, expected;
+        int w = 0, h = 0;
+        ASSERT_TRUE(backend->readPixels(drawn, w, h));
+        EXPECT_EQ(w, 192);
+        EXPECT_EQ(h, 300);
+        EXPECT_NEAR(backend->getViewport().origin.x, (192 - 1080 * 300.0 / 1920) / 2, 1e-3);
+        auto offscreen = SdlRenderBackend::createOffscreen(192, 300);
+        ASSERT_NE(offscreen, nullptr);
+        offscreen->render(renderer);
+        ASSERT_TRUE(offscreen->readPixels(expected, w, h));
+        EXPECT_EQ(differingPixels(drawn, expected), 0);
+        EXPECT_EQ(differingPixels(shownInWindow(window, w, h), expected), 0);
+    }
+    engine::Director::destroyInstance();
 }
 
 } // namespace

@@ -1,0 +1,117 @@
+// Whole recorded frames drawn into a real SDL window without a GPU, side by side: SDL's software
+// renderer on the window (its own triangles) and our rasterizer's frame copied into the window's
+// surface. 450 x 800 (the desktop window) and 1080 x 1920; one line per frame kind, size and path
+// with the mean and p99 ms of a frame (drawing and showing it) and their share of the 16.7 ms
+// budget.
+//
+// The window is on SDL's dummy video driver unless SDL_VIDEODRIVER says otherwise (x11 under
+// Xvfb works too); the renderer driver is the software one unless SDL_RENDER_DRIVER says
+// otherwise. Frames: bench/FrameRecording.h, recorded once before the first measurement.
+#include "FrameRecording.h"
+
+#include "render/Renderer.h"
+#include "render/SdlRenderBackend.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+using namespace bench;
+
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+void BM_Window(benchmark::State& state, Kind kind, int width, int height, bool own) {
+    const Renderer* recorded = frameOf(kind);
+    if (!recorded) {
+        state.SkipWithError("the battle ended before the frame came");
+        return;
+    }
+    const Renderer& frame = *recorded;
+    SDL_Window* window = SDL_CreateWindow("bench_window", SDL_WINDOWPOS_UNDEFINED,
+                                          SDL_WINDOWPOS_UNDEFINED, width, height, 0);
+    if (!window) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    {
+        auto backend = SdlRenderBackend::createForWindow(window, false, own);
+        if (!backend || backend->drawsIntoWindowSurface() != own) {
+            state.SkipWithError("the window is not drawn the way asked");
+        } else {
+            backend->render(frame); // uploads and first-touch of the surfaces out of the figures
+            std::vector<double> ms;
+            for (auto _ : state) {
+                const auto start = std::chrono::steady_clock::now();
+                backend->render(frame);
+                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+                state.SetIterationTime(took.count());
+                ms.push_back(took.count() * 1000);
+            }
+            if (!ms.empty()) {
+                double sum = 0;
+                for (double m : ms) {
+                    sum += m;
+                }
+                const double mean = sum / static_cast<double>(ms.size());
+                std::sort(ms.begin(), ms.end());
+                const double p99 = ms[std::min(
+                    ms.size() - 1, static_cast<std::size_t>(std::ceil(0.99 * ms.size())) - 1)];
+                state.counters["mean_ms"] = mean;
+                state.counters["p99_ms"] = p99;
+                state.counters["budget"] = mean / kBudgetMs;
+                state.counters["p99_budget"] = p99 / kBudgetMs;
+                state.counters["triangles"] = static_cast<double>(frame.getTriangleCount());
+            }
+        }
+    }
+    SDL_DestroyWindow(window);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "bench_window: no video: %s\n", SDL_GetError());
+        return 1;
+    }
+    const std::pair<const char*, Kind> kinds[] = {{"level1", Kind::LEVEL1},
+                                                  {"level60", Kind::LEVEL60},
+                                                  {"hit_flash", Kind::HIT_FLASH},
+                                                  {"bullets10000", Kind::BULLETS_10000},
+                                                  {"bullets3000", Kind::BULLETS_3000}};
+    const int sizes[][2] = {{450, 800}, {1080, 1920}};
+    for (const auto& [name, kind] : kinds) {
+        for (const auto& size : sizes) {
+            for (bool own : {false, true}) {
+                const std::string title = std::string("BM_Window/") + name + "/" +
+                                          std::to_string(size[0]) + "x" + std::to_string(size[1]) +
+                                          (own ? "/ours" : "/sdl");
+                benchmark::RegisterBenchmark(title.c_str(), BM_Window, kind, size[0], size[1], own)
+                    ->UseManualTime()
+                    ->MinTime(0.5)
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return 0;
+}
