@@ -24,6 +24,7 @@
 #include "scene/Sprite.h"
 #include "scene/Texture2D.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -59,10 +60,18 @@ inline double drawnArea(const Renderer& renderer) {
 }
 
 /// Stands in for the drawing backend during a recorded battle: keeps a copy of the frame with
-/// the most triangles (or, while `byArea`, the one covering most).
+/// the most triangles (or, while `byArea`, the one covering most). With a `drawer`, every frame
+/// is also drawn by it and the time each took kept.
 class Recorder : public RenderBackend {
 public:
     void render(const Renderer& renderer) override {
+        if (drawer) {
+            const auto start = std::chrono::steady_clock::now();
+            drawer->render(renderer);
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            drawnMs.push_back(took.count());
+        }
         if (reviveButton()) {
             return; // frames under the revive offer are not the battle's own
         }
@@ -82,6 +91,8 @@ public:
     Renderer frame;
     double best = -1;
     bool byArea = false;
+    std::shared_ptr<RenderBackend> drawer;
+    std::vector<double> drawnMs;
 };
 
 inline bool onScreen(const char* name) {
@@ -99,16 +110,17 @@ inline constexpr int kFlashFrames = 90;
 
 struct Recorded {
     std::unique_ptr<Renderer> busiest;
-    std::unique_ptr<Renderer> flash; // level 1 only
+    std::unique_ptr<Renderer> flash; // when asked for
     int battleFrames = 0;
     bool won = false;
+    std::vector<double> drawnMs; // with a drawer: the ms each frame took to draw
 };
 
 /// Plays main level `level` to its end (or 300 s) with the hero weaving by drags low on the
 /// screen, never losing health and revived when rammed; the last chapter's levels are flown with
 /// the plane a player has by then. With `flash`, the hit flash is shown 20 s in and its fullest
-/// frame kept as well.
-inline Recorded record(int level, bool flash) {
+/// frame kept as well. With a `drawer`, every frame of the battle is drawn by it and timed.
+inline Recorded record(int level, bool flash, std::shared_ptr<RenderBackend> drawer = nullptr) {
     Recorded out;
     const std::string dir = makeTempFolder();
     std::filesystem::copy_file(seededSave() + "vantor.db3", dir + "vantor.db3");
@@ -119,6 +131,7 @@ inline Recorded record(int level, bool flash) {
             std::abort();
         }
         auto recorder = std::make_shared<Recorder>();
+        recorder->drawer = std::move(drawer);
         LevelManager* profile = LevelManager::sharedLevelManager();
         profile->gConfig_setLevelType(1);
         profile->gConfig_setCurrentLevel(level);
@@ -168,6 +181,7 @@ inline Recorded record(int level, bool flash) {
         }
         out.battleFrames = frames;
         out.won = onScreen("GameWinScene");
+        out.drawnMs = std::move(recorder->drawnMs);
         out.busiest = std::make_unique<Renderer>();
         out.busiest->copyFrom(recorder->frame);
         Director::getInstance()->setRenderBackend(nullptr);

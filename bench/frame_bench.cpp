@@ -5,6 +5,7 @@
 //
 // Frames (bench/FrameRecording.h): the busiest frame of level 1 and of level 60, the hit flash
 // over level 1, 10,000 and 3,000 bullets. Recording happens once, before the first measurement.
+// Then whole battles of levels 1 and 60, every frame drawn at 1080 x 1920 as it is played.
 #include "FrameRecording.h"
 
 #include "render/Renderer.h"
@@ -76,6 +77,46 @@ void BM_Frame(benchmark::State& state, Kind kind, int width, int height, int thr
     state.counters["screens"] = drawnArea(frame) / (1080.0 * 1920.0);
 }
 
+/// Every frame of a whole battle of main level `level` (the recording's play, with the hit flash
+/// 20 s in) drawn offscreen at `width` x `height` as it is played (on one thread, or 0: in the
+/// backend's bands): the
+/// mean, p99 and worst ms of a drawn frame and the frames over the budget.
+void BM_Battle(benchmark::State& state, int level, int width, int height, int threads) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (auto _ : state) {
+        auto backend = SdlRenderBackend::createOffscreen(width, height);
+        if (!backend) {
+            state.SkipWithError("no offscreen renderer");
+            return;
+        }
+        backend->setRasterThreads(threads);
+        Recorded battle = record(level, true, backend);
+        std::vector<double>& ms = battle.drawnMs;
+        if (ms.empty()) {
+            state.SkipWithError("nothing was drawn");
+            return;
+        }
+        double sum = 0;
+        int over = 0;
+        for (double m : ms) {
+            sum += m;
+            over += m > kBudgetMs ? 1 : 0;
+        }
+        state.SetIterationTime(sum / 1000);
+        std::sort(ms.begin(), ms.end());
+        const double mean = sum / static_cast<double>(ms.size());
+        state.counters["mean_ms"] = mean;
+        state.counters["p99_ms"] =
+            ms[std::min(ms.size() - 1, static_cast<std::size_t>(std::ceil(0.99 * ms.size())) - 1)];
+        state.counters["max_ms"] = ms.back();
+        state.counters["budget"] = mean / kBudgetMs;
+        state.counters["over_budget"] = over;
+        state.counters["drawn_frames"] = static_cast<double>(ms.size());
+        state.counters["won"] = battle.won ? 1 : 0;
+        state.counters["threads"] = backend->getRasterThreads();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +143,16 @@ int main(int argc, char** argv) {
                     ->MinTime(1.0)
                     ->Unit(benchmark::kMillisecond);
             }
+        }
+    }
+    for (int level : {1, 60}) {
+        for (int t : threads) {
+            const std::string title = "BM_Battle/level" + std::to_string(level) + "/1080x1920" +
+                                      (t == 1 ? "/one_thread" : "/bands");
+            benchmark::RegisterBenchmark(title.c_str(), BM_Battle, level, 1080, 1920, t)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
         }
     }
     benchmark::RunSpecifiedBenchmarks();
