@@ -79,8 +79,7 @@ void BM_Frame(benchmark::State& state, Kind kind, int width, int height, int thr
 
 /// Every frame of a whole battle of main level `level` (the recording's play, with the hit flash
 /// 20 s in) drawn offscreen at `width` x `height` as it is played (on one thread, or 0: in the
-/// backend's bands): the
-/// mean, p99 and worst ms of a drawn frame and the frames over the budget.
+/// backend's bands): the mean, p99 and worst ms of a drawn frame and the frames over the budget.
 void BM_Battle(benchmark::State& state, int level, int width, int height, int threads) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     for (auto _ : state) {
