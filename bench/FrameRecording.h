@@ -24,6 +24,9 @@
 #include "scene/Sprite.h"
 #include "scene/Texture2D.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -38,6 +41,43 @@ namespace bench {
 using namespace engine;
 
 inline constexpr int kMaxBattleFrames = 300 * 60;
+inline constexpr double kBudgetMs = 1000.0 / 60.0;
+
+/// Frame times `ms` (sorted here) as counters: the mean, p99 and worst, and the mean's and p99's
+/// share of the 16.7 ms budget.
+inline void reportTimes(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) {
+        return;
+    }
+    double sum = 0;
+    for (double m : ms) {
+        sum += m;
+    }
+    std::sort(ms.begin(), ms.end());
+    const double mean = sum / static_cast<double>(ms.size());
+    const double p99 =
+        ms[std::min(ms.size() - 1, static_cast<std::size_t>(std::ceil(0.99 * ms.size())) - 1)];
+    state.counters["mean_ms"] = mean;
+    state.counters["p99_ms"] = p99;
+    state.counters["max_ms"] = ms.back();
+    state.counters["budget"] = mean / kBudgetMs;
+    state.counters["p99_budget"] = p99 / kBudgetMs;
+}
+
+/// Draws `frame` once untimed (uploads and the first touch of the surfaces stay out of the
+/// figures), then once per iteration, timed; reports the times.
+inline void timeFrames(benchmark::State& state, RenderBackend& backend, const Renderer& frame) {
+    backend.render(frame);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        backend.render(frame);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        ms.push_back(took.count() * 1000);
+    }
+    reportTimes(state, ms);
+}
 
 // The design area two triangles of a command cover (overdraw counts): what the rasterizer fills.
 inline double drawnArea(const Renderer& renderer) {

@@ -13,9 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -25,8 +22,6 @@ namespace {
 
 using namespace engine;
 using namespace bench;
-
-constexpr double kBudgetMs = 1000.0 / 60.0;
 
 void BM_Frame(benchmark::State& state, Kind kind, int width, int height, int threads) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -42,30 +37,7 @@ void BM_Frame(benchmark::State& state, Kind kind, int width, int height, int thr
         return;
     }
     backend->setRasterThreads(threads);
-    backend->render(frame); // uploads and first-touch of the surface out of the figures
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        backend->render(frame);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        ms.push_back(took.count() * 1000);
-    }
-    if (ms.empty()) {
-        return;
-    }
-    double sum = 0;
-    for (double m : ms) {
-        sum += m;
-    }
-    const double mean = sum / static_cast<double>(ms.size());
-    std::sort(ms.begin(), ms.end());
-    const double p99 =
-        ms[std::min(ms.size() - 1, static_cast<std::size_t>(std::ceil(0.99 * ms.size())) - 1)];
-    state.counters["mean_ms"] = mean;
-    state.counters["p99_ms"] = p99;
-    state.counters["budget"] = mean / kBudgetMs;
-    state.counters["p99_budget"] = p99 / kBudgetMs;
+    timeFrames(state, *backend, frame);
     state.counters["triangles"] = static_cast<double>(frame.getTriangleCount());
     state.counters["commands"] = static_cast<double>(frame.commands().size());
     state.counters["threads"] = backend->getRasterThreads();
@@ -102,13 +74,7 @@ void BM_Battle(benchmark::State& state, int level, int width, int height, int th
             over += m > kBudgetMs ? 1 : 0;
         }
         state.SetIterationTime(sum / 1000);
-        std::sort(ms.begin(), ms.end());
-        const double mean = sum / static_cast<double>(ms.size());
-        state.counters["mean_ms"] = mean;
-        state.counters["p99_ms"] =
-            ms[std::min(ms.size() - 1, static_cast<std::size_t>(std::ceil(0.99 * ms.size())) - 1)];
-        state.counters["max_ms"] = ms.back();
-        state.counters["budget"] = mean / kBudgetMs;
+        reportTimes(state, ms);
         state.counters["over_budget"] = over;
         state.counters["drawn_frames"] = static_cast<double>(ms.size());
         state.counters["won"] = battle.won ? 1 : 0;

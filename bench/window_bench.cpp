@@ -15,9 +15,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -28,8 +25,6 @@ namespace {
 
 using namespace engine;
 using namespace bench;
-
-constexpr double kBudgetMs = 1000.0 / 60.0;
 
 void BM_Window(benchmark::State& state, Kind kind, int width, int height, bool own) {
     const Renderer* recorded = frameOf(kind);
@@ -49,30 +44,8 @@ void BM_Window(benchmark::State& state, Kind kind, int width, int height, bool o
         if (!backend || backend->drawsIntoWindowSurface() != own) {
             state.SkipWithError("the window is not drawn the way asked");
         } else {
-            backend->render(frame); // uploads and first-touch of the surfaces out of the figures
-            std::vector<double> ms;
-            for (auto _ : state) {
-                const auto start = std::chrono::steady_clock::now();
-                backend->render(frame);
-                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-                state.SetIterationTime(took.count());
-                ms.push_back(took.count() * 1000);
-            }
-            if (!ms.empty()) {
-                double sum = 0;
-                for (double m : ms) {
-                    sum += m;
-                }
-                const double mean = sum / static_cast<double>(ms.size());
-                std::sort(ms.begin(), ms.end());
-                const double p99 = ms[std::min(
-                    ms.size() - 1, static_cast<std::size_t>(std::ceil(0.99 * ms.size())) - 1)];
-                state.counters["mean_ms"] = mean;
-                state.counters["p99_ms"] = p99;
-                state.counters["budget"] = mean / kBudgetMs;
-                state.counters["p99_budget"] = p99 / kBudgetMs;
-                state.counters["triangles"] = static_cast<double>(frame.getTriangleCount());
-            }
+            timeFrames(state, *backend, frame);
+            state.counters["triangles"] = static_cast<double>(frame.getTriangleCount());
         }
     }
     SDL_DestroyWindow(window);
