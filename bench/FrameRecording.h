@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -297,6 +298,13 @@ inline std::unique_ptr<Renderer> bulletFrame(int bullets) {
 }
 
 enum class Kind { LEVEL1, LEVEL60, HIT_FLASH, BULLETS_10000, BULLETS_3000 };
+
+/// The frames by the names the benchmarks give them.
+inline const std::pair<const char*, Kind> kFrameKinds[] = {{"level1", Kind::LEVEL1},
+                                                           {"level60", Kind::LEVEL60},
+                                                           {"hit_flash", Kind::HIT_FLASH},
+                                                           {"bullets10000", Kind::BULLETS_10000},
+                                                           {"bullets3000", Kind::BULLETS_3000}};
 
 /// Frames played of the battle a frame was recorded in; whether it was won.
 inline std::map<Kind, int> battleFrames;

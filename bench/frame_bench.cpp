@@ -89,15 +89,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    const std::pair<const char*, Kind> kinds[] = {{"level1", Kind::LEVEL1},
-                                                  {"level60", Kind::LEVEL60},
-                                                  {"hit_flash", Kind::HIT_FLASH},
-                                                  {"bullets10000", Kind::BULLETS_10000},
-                                                  {"bullets3000", Kind::BULLETS_3000}};
     const int sizes[][2] = {{540, 960}, {1080, 1920}};
     // One thread (the rasterizer alone) beside the backend's default bands.
     const int threads[] = {1, 0};
-    for (const auto& [name, kind] : kinds) {
+    for (const auto& [name, kind] : kFrameKinds) {
         for (const auto& size : sizes) {
             for (int t : threads) {
                 const std::string title = std::string("BM_Frame/") + name + "/" +

@@ -64,13 +64,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_window: no video: %s\n", SDL_GetError());
         return 1;
     }
-    const std::pair<const char*, Kind> kinds[] = {{"level1", Kind::LEVEL1},
-                                                  {"level60", Kind::LEVEL60},
-                                                  {"hit_flash", Kind::HIT_FLASH},
-                                                  {"bullets10000", Kind::BULLETS_10000},
-                                                  {"bullets3000", Kind::BULLETS_3000}};
     const int sizes[][2] = {{450, 800}, {1080, 1920}};
-    for (const auto& [name, kind] : kinds) {
+    for (const auto& [name, kind] : kFrameKinds) {
         for (const auto& size : sizes) {
             for (bool own : {false, true}) {
                 const std::string title = std::string("BM_Window/") + name + "/" +
