@@ -34,7 +34,9 @@ Texture2D* randomPicture(std::mt19937& rng) {
         rgba[i] = static_cast<uint8_t>(rng());
         rgba[i + 1] = static_cast<uint8_t>(rng());
         rgba[i + 2] = static_cast<uint8_t>(rng());
-        rgba[i + 3] = kind == 0 ? 255 : kind == 1 ? (rng() % 2 ? 255 : 0) : rng();
+        rgba[i + 3] = static_cast<uint8_t>(kind == 0   ? 255
+                                           : kind == 1 ? (rng() % 2 ? 255 : 0)
+                                                       : rng());
     }
     Texture2D* picture = Texture2D::createWithPixels(w, h, rgba);
     if (rng() % 4 == 0) {
