@@ -579,10 +579,11 @@ void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFun
             // B * py as the exact test computes it, so e = A * px + bpy + c is that test.
             const float bpyL0 = left[0].b * py, bpyL1 = left[1].b * py;
             const float bpyR0 = right[0].b * py, bpyR1 = right[1].b * py;
-            lo = std::max(lo, std::max(-(bpyL0 + left[0].c) * left[0].inv - 0.5f,
-                                       -(bpyL1 + left[1].c) * left[1].inv - 0.5f));
-            hi = std::min(hi, std::min(-(bpyR0 + right[0].c) * right[0].inv - 0.5f,
-                                       -(bpyR1 + right[1].c) * right[1].inv - 0.5f));
+            // In the order of the full test: a NaN bound (0 * inf) is passed over there.
+            lo = std::max(lo, -(bpyL0 + left[0].c) * left[0].inv - 0.5f);
+            lo = std::max(lo, -(bpyL1 + left[1].c) * left[1].inv - 0.5f);
+            hi = std::min(hi, -(bpyR0 + right[0].c) * right[0].inv - 0.5f);
+            hi = std::min(hi, -(bpyR1 + right[1].c) * right[1].inv - 0.5f);
             if (lo > hi + 1) {
                 continue;
             }

@@ -335,9 +335,10 @@ void referenceTriangle(std::vector<uint8_t>& pixels, int pitch, const int clip[4
 }
 
 // Shapes whose rows are hard to find: small turned triangles at sub-pixel places, slivers,
-// edges through pixel centres, level and upright edges, points far off the target and NaN.
+// edges through pixel centres, level, upright and all-but-level edges, points far off the
+// target and NaN.
 void placeHardTriangle(std::mt19937& rng, float xy[6], float uv[6]) {
-    const int kind = static_cast<int>(rng() % 6);
+    const int kind = static_cast<int>(rng() % 7);
     const float cx = real(rng, -4, kWidth + 4), cy = real(rng, -4, kHeight + 4);
     for (int i = 0; i < 3; ++i) {
         float x = cx + real(rng, -6, 6), y = cy + real(rng, -6, 6);
@@ -371,6 +372,11 @@ void placeHardTriangle(std::mt19937& rng, float xy[6], float uv[6]) {
             }
             break;
         }
+        case 6: // an edge a subnormal away from level: 1 / A is infinite
+            if (i < 2) {
+                y = i == 0 ? 0.0f : (rng() % 2 ? 1e-40f : -1e-40f);
+            }
+            break;
         case 5:
             if (i == 0 && rng() % 4 == 0) {
                 x = std::nanf("");
