@@ -549,6 +549,16 @@ void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFun
         }
     }
 
+#if defined(__SSE2__)
+    const __m128 edgeA = _mm_setr_ps(left[0].a, left[1].a, right[0].a, right[1].a);
+    const __m128 edgeB = _mm_setr_ps(left[0].b, left[1].b, right[0].b, right[1].b);
+    const __m128 edgeC = _mm_setr_ps(left[0].c, left[1].c, right[0].c, right[1].c);
+    const __m128 edgeInv = _mm_setr_ps(left[0].inv, left[1].inv, right[0].inv, right[1].inv);
+    const __m128 edgeOwn = _mm_castsi128_ps(_mm_setr_epi32(-int{left[0].own}, -int{left[1].own},
+                                                           -int{right[0].own}, -int{right[1].own}));
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+#endif
+
     // Constant over the triangle.
     int64_t du = 0, dv = 0;
     if (pic) {
@@ -576,6 +586,44 @@ void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFun
                     continue;
                 }
             }
+#if defined(__SSE2__)
+            // The four slots' tests side by side: the same operations lane by lane.
+            const __m128 bpy = _mm_mul_ps(edgeB, _mm_set1_ps(py));
+            float bound[4];
+            _mm_storeu_ps(
+                bound, _mm_sub_ps(_mm_mul_ps(_mm_xor_ps(_mm_add_ps(bpy, edgeC), signBit), edgeInv),
+                                  _mm_set1_ps(0.5f)));
+            // In the order of the full test: a NaN bound (0 * inf) is passed over there.
+            lo = std::max(lo, bound[0]);
+            lo = std::max(lo, bound[1]);
+            hi = std::min(hi, bound[2]);
+            hi = std::min(hi, bound[3]);
+            if (lo > hi + 1) {
+                continue;
+            }
+            xs = std::max(x0, static_cast<int>(std::ceil(lo)) - 1);
+            xe = std::min(x1, static_cast<int>(std::floor(hi)) + 2); // exclusive
+            // Bits 0, 1: the left edges hold at x; bits 2, 3: the right ones.
+            auto holds = [&](int x) {
+                const __m128 e =
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(edgeA, _mm_set1_ps(x + 0.5f)), bpy), edgeC);
+                const __m128 zero = _mm_setzero_ps();
+                return _mm_movemask_ps(
+                    _mm_or_ps(_mm_cmpgt_ps(e, zero), _mm_and_ps(_mm_cmpeq_ps(e, zero), edgeOwn)));
+            };
+            int held = xs < xe ? holds(xs) : 0;
+            while (xs < xe && (held & 3) != 3) {
+                ++xs;
+                held = xs < xe ? holds(xs) : 0;
+            }
+            if (xs >= xe || (held & 12) != 12) {
+                continue; // every pixel right of xs fails that edge too
+            }
+            // The left edges hold from xs on.
+            while (xe > xs + 1 && (holds(xe - 1) & 12) != 12) {
+                --xe;
+            }
+#else
             // B * py as the exact test computes it, so e = A * px + bpy + c is that test.
             const float bpyL0 = left[0].b * py, bpyL1 = left[1].b * py;
             const float bpyR0 = right[0].b * py, bpyR1 = right[1].b * py;
@@ -604,6 +652,7 @@ void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFun
                    !(holds(right[0], bpyR0, xe - 1) && holds(right[1], bpyR1, xe - 1))) {
                 --xe;
             }
+#endif
         } else {
             bool empty = false;
             const float Es[3] = {B0 * py + C0, B1 * py + C1, B2 * py + C2};
