@@ -526,8 +526,8 @@ void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFun
     constexpr float kNear = 1048576.0f;
     const bool near = std::max({std::fabs(p0[0]), std::fabs(p0[1]), std::fabs(p1[0]),
                                 std::fabs(p1[1]), std::fabs(p2[0]), std::fabs(p2[1])}) <= kNear &&
-                      std::max({std::abs(t.clipX0), std::abs(t.clipX1), std::abs(t.clipY0),
-                                std::abs(t.clipY1)}) <= static_cast<int>(kNear);
+                      std::min({t.clipX0, t.clipY0}) >= -static_cast<int>(kNear) &&
+                      std::max({t.clipX1, t.clipY1}) <= static_cast<int>(kNear);
     // Two slots a side; a side with one edge gets a stand-in that always holds and bounds
     // nothing (A = B = 0, C = inf). A triangle has at most one edge with A == 0.
     constexpr float kInf = std::numeric_limits<float>::infinity();
