@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -512,55 +513,186 @@ void drawTriangle(const Target& t, const Picture* pic, Mode mode, const BlendFun
                (e2 > 0 || (e2 == 0 && own2));
     };
     const float As[3] = {A0, A1, A2};
+    const float Cs[3] = {C0, C1, C2};
+    const bool owns[3] = {own0, own1, own2};
+    const float Bs[3] = {B0, B1, B2};
     const float invAs[3] = {A0 != 0 ? 1 / A0 : 0, A1 != 0 ? 1 / A1 : 0, A2 != 0 ? 1 / A2 : 0};
+
+    // Along a row each edge's exact test changes at most once: an edge with A > 0 fails left of
+    // some pixel, one with A < 0 right of it, one with A == 0 holds for the whole row or for none
+    // of it. That needs every product finite (no inf - inf), which points within 2^20 pixels
+    // keep; then each end of the span is nudged with its own edges' tests alone. Farther points
+    // take the full test at every step.
+    constexpr float kNear = 1048576.0f;
+    const bool near = std::max({std::fabs(p0[0]), std::fabs(p0[1]), std::fabs(p1[0]),
+                                std::fabs(p1[1]), std::fabs(p2[0]), std::fabs(p2[1])}) <= kNear &&
+                      std::min({t.clipX0, t.clipY0}) >= -static_cast<int>(kNear) &&
+                      std::max({t.clipX1, t.clipY1}) <= static_cast<int>(kNear);
+    // Two slots a side; a side with one edge gets a stand-in that always holds and bounds
+    // nothing (A = B = 0, C = inf). A triangle has at most one edge with A == 0.
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Edge {
+        float a = 0, b = 0, c = kInf, inv = 1;
+        bool own = true;
+    };
+    Edge left[2], right[2];
+    int nLeft = 0, nRight = 0, level = -1;
+    right[0].inv = right[1].inv = -1;
+    for (int k = 0; k < 3; ++k) {
+        const Edge edge{As[k], Bs[k], Cs[k], invAs[k], owns[k]};
+        if (As[k] > 0) {
+            left[nLeft++] = edge;
+        } else if (As[k] < 0) {
+            right[nRight++] = edge;
+        } else {
+            level = k;
+        }
+    }
+
+#if defined(__SSE2__)
+    const __m128 edgeA = _mm_setr_ps(left[0].a, left[1].a, right[0].a, right[1].a);
+    const __m128 edgeB = _mm_setr_ps(left[0].b, left[1].b, right[0].b, right[1].b);
+    const __m128 edgeC = _mm_setr_ps(left[0].c, left[1].c, right[0].c, right[1].c);
+    const __m128 edgeInv = _mm_setr_ps(left[0].inv, left[1].inv, right[0].inv, right[1].inv);
+    const __m128 edgeOwn = _mm_castsi128_ps(_mm_setr_epi32(-int{left[0].own}, -int{left[1].own},
+                                                           -int{right[0].own}, -int{right[1].own}));
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+#endif
+
+    // Constant over the triangle.
+    int64_t du = 0, dv = 0;
+    if (pic) {
+        du = fixedTexel(uDx);
+        dv = fixedTexel(vDx);
+    }
+    int64_t dc[4] = {0, 0, 0, 0};
+    if (!flat) {
+        for (int k = 0; k < 4; ++k) {
+            // A step past a whole channel per pixel saturates the next pixel already.
+            dc[k] = fixedColour(cDx[k], -256.0f, 256.0f);
+        }
+    }
 
     for (int y = y0; y < y1; ++y) {
         const float py = y + 0.5f;
         // The row's span: where each edge function is non-negative, solved for x, then
         // nudged with the exact test so shared edges agree between neighbours.
         float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
-        bool empty = false;
-        const float Es[3] = {B0 * py + C0, B1 * py + C1, B2 * py + C2};
-        for (int k = 0; k < 3; ++k) {
-            if (As[k] > 0) {
-                lo = std::max(lo, -Es[k] * invAs[k] - 0.5f);
-            } else if (As[k] < 0) {
-                hi = std::min(hi, -Es[k] * invAs[k] - 0.5f);
-            } else if (Es[k] < 0) {
-                empty = true;
+        int xs = 0, xe = 0;
+        if (near) {
+            if (level >= 0) {
+                const float e = Bs[level] * py + Cs[level];
+                if (!(e > 0 || (e == 0 && owns[level]))) {
+                    continue;
+                }
             }
-        }
-        if (empty || lo > hi + 1) {
-            continue;
-        }
-        int xs = std::max(x0, static_cast<int>(std::ceil(lo)) - 1);
-        int xe = std::min(x1, static_cast<int>(std::floor(hi)) + 2); // exclusive
-        while (xs < xe && !inside(xs, py)) {
-            ++xs;
-        }
-        while (xe > xs && !inside(xe - 1, py)) {
-            --xe;
-        }
-        if (xs >= xe) {
-            continue;
+#if defined(__SSE2__)
+            // The four slots' tests side by side: the same operations lane by lane.
+            const __m128 bpy = _mm_mul_ps(edgeB, _mm_set1_ps(py));
+            float bound[4];
+            _mm_storeu_ps(
+                bound, _mm_sub_ps(_mm_mul_ps(_mm_xor_ps(_mm_add_ps(bpy, edgeC), signBit), edgeInv),
+                                  _mm_set1_ps(0.5f)));
+            // In the order of the full test: a NaN bound (0 * inf) is passed over there.
+            lo = std::max(lo, bound[0]);
+            lo = std::max(lo, bound[1]);
+            hi = std::min(hi, bound[2]);
+            hi = std::min(hi, bound[3]);
+            if (lo > hi + 1) {
+                continue;
+            }
+            xs = std::max(x0, static_cast<int>(std::ceil(lo)) - 1);
+            xe = std::min(x1, static_cast<int>(std::floor(hi)) + 2); // exclusive
+            // Bits 0, 1: the left edges hold at x; bits 2, 3: the right ones.
+            auto holds = [&](int x) {
+                const __m128 e =
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(edgeA, _mm_set1_ps(x + 0.5f)), bpy), edgeC);
+                const __m128 zero = _mm_setzero_ps();
+                return _mm_movemask_ps(
+                    _mm_or_ps(_mm_cmpgt_ps(e, zero), _mm_and_ps(_mm_cmpeq_ps(e, zero), edgeOwn)));
+            };
+            int held = xs < xe ? holds(xs) : 0;
+            while (xs < xe && (held & 3) != 3) {
+                ++xs;
+                held = xs < xe ? holds(xs) : 0;
+            }
+            if (xs >= xe || (held & 12) != 12) {
+                continue; // every pixel right of xs fails that edge too
+            }
+            // The left edges hold from xs on.
+            while (xe > xs + 1 && (holds(xe - 1) & 12) != 12) {
+                --xe;
+            }
+#else
+            // B * py as the exact test computes it, so e = A * px + bpy + c is that test.
+            const float bpyL0 = left[0].b * py, bpyL1 = left[1].b * py;
+            const float bpyR0 = right[0].b * py, bpyR1 = right[1].b * py;
+            // In the order of the full test: a NaN bound (0 * inf) is passed over there.
+            lo = std::max(lo, -(bpyL0 + left[0].c) * left[0].inv - 0.5f);
+            lo = std::max(lo, -(bpyL1 + left[1].c) * left[1].inv - 0.5f);
+            hi = std::min(hi, -(bpyR0 + right[0].c) * right[0].inv - 0.5f);
+            hi = std::min(hi, -(bpyR1 + right[1].c) * right[1].inv - 0.5f);
+            if (lo > hi + 1) {
+                continue;
+            }
+            xs = std::max(x0, static_cast<int>(std::ceil(lo)) - 1);
+            xe = std::min(x1, static_cast<int>(std::floor(hi)) + 2); // exclusive
+            auto holds = [](const Edge& edge, float bpy, int x) {
+                const float e = edge.a * (x + 0.5f) + bpy + edge.c;
+                return e > 0 || (e == 0 && edge.own);
+            };
+            while (xs < xe && !(holds(left[0], bpyL0, xs) && holds(left[1], bpyL1, xs))) {
+                ++xs;
+            }
+            if (xs >= xe || !(holds(right[0], bpyR0, xs) && holds(right[1], bpyR1, xs))) {
+                continue; // every pixel right of xs fails that edge too
+            }
+            // The left edges hold from xs on.
+            while (xe > xs + 1 &&
+                   !(holds(right[0], bpyR0, xe - 1) && holds(right[1], bpyR1, xe - 1))) {
+                --xe;
+            }
+#endif
+        } else {
+            bool empty = false;
+            const float Es[3] = {B0 * py + C0, B1 * py + C1, B2 * py + C2};
+            for (int k = 0; k < 3; ++k) {
+                if (As[k] > 0) {
+                    lo = std::max(lo, -Es[k] * invAs[k] - 0.5f);
+                } else if (As[k] < 0) {
+                    hi = std::min(hi, -Es[k] * invAs[k] - 0.5f);
+                } else if (Es[k] < 0) {
+                    empty = true;
+                }
+            }
+            if (empty || lo > hi + 1) {
+                continue;
+            }
+            xs = std::max(x0, static_cast<int>(std::ceil(lo)) - 1);
+            xe = std::min(x1, static_cast<int>(std::floor(hi)) + 2); // exclusive
+            while (xs < xe && !inside(xs, py)) {
+                ++xs;
+            }
+            while (xe > xs && !inside(xe - 1, py)) {
+                --xe;
+            }
+            if (xs >= xe) {
+                continue;
+            }
         }
         const float pxs = xs + 0.5f;
         uint8_t* d = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch + xs * 4;
-        int64_t u = 0, v = 0, du = 0, dv = 0;
+        int64_t u = 0, v = 0;
         if (pic) {
             u = fixedTexel(uB + uDx * pxs + uDy * py);
             v = fixedTexel(vB + vDx * pxs + vDy * py);
-            du = fixedTexel(uDx);
-            dv = fixedTexel(vDx);
         }
-        int64_t c[4] = {0, 0, 0, 0}, dc[4] = {0, 0, 0, 0};
+        int64_t c[4] = {0, 0, 0, 0};
         bool colourInRange = true; // affine along the row: both ends in 0..255 keep it inside
         if (!flat) {
             const int64_t n = xe - xs - 1;
             for (int k = 0; k < 4; ++k) {
                 c[k] = fixedColour(cB[k] + cDx[k] * pxs + cDy[k] * py, 0.0f, 255.0f);
-                // A step past a whole channel per pixel saturates the next pixel already.
-                dc[k] = fixedColour(cDx[k], -256.0f, 256.0f);
                 const int64_t end = c[k] + dc[k] * n;
                 colourInRange = colourInRange && end >= 0 && (end >> 16) <= 255;
             }

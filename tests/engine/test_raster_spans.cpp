@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -217,6 +219,227 @@ std::string firstDifference(const std::vector<uint8_t>& fast, const std::vector<
         }
     }
     return {};
+}
+
+// The rows as the rasterizer found them before its edges were sorted per triangle: every edge
+// tested at every nudge. Kept as the reference for which pixels a triangle covers and which
+// texel each one reads; drawn here under a plain copy of white texels.
+int64_t referenceFixed(float texels) {
+    if (!(texels >= -16777216.0f)) {
+        texels = -16777216.0f;
+    } else if (texels > 16777216.0f) {
+        texels = 16777216.0f;
+    }
+    return static_cast<int64_t>(texels * 65536.0f);
+}
+
+bool referenceOwns(float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    return (dy == 0 && dx > 0) || dy < 0;
+}
+
+void referenceTriangle(std::vector<uint8_t>& pixels, int pitch, const int clip[4],
+                       const raster::Picture& pic, const float* p0, const float* p1,
+                       const float* p2, const Vertex* va, const Vertex* vb, const Vertex* vc) {
+    float area = (p1[0] - p0[0]) * (p2[1] - p0[1]) - (p1[1] - p0[1]) * (p2[0] - p0[0]);
+    if (!(std::fabs(area) > 1e-6f)) {
+        return;
+    }
+    if (area < 0) {
+        std::swap(p1, p2);
+        std::swap(vb, vc);
+        area = -area;
+    }
+    const float minXf = std::min({p0[0], p1[0], p2[0]}), maxXf = std::max({p0[0], p1[0], p2[0]});
+    const float minYf = std::min({p0[1], p1[1], p2[1]}), maxYf = std::max({p0[1], p1[1], p2[1]});
+    if (!(maxXf > clip[0] && minXf < clip[2] && maxYf > clip[1] && minYf < clip[3])) {
+        return;
+    }
+    const float cx0 = static_cast<float>(clip[0]), cx1 = static_cast<float>(clip[2]);
+    const float cy0 = static_cast<float>(clip[1]), cy1 = static_cast<float>(clip[3]);
+    const int x0 = static_cast<int>(std::floor(std::clamp(minXf, cx0, cx1)));
+    const int x1 = std::min(clip[2], static_cast<int>(std::ceil(std::clamp(maxXf, cx0, cx1))) + 1);
+    const int y0 = static_cast<int>(std::floor(std::clamp(minYf, cy0, cy1)));
+    const int y1 = std::min(clip[3], static_cast<int>(std::ceil(std::clamp(maxYf, cy0, cy1))) + 1);
+    const float A0 = p1[1] - p2[1], B0 = p2[0] - p1[0];
+    const float A1 = p2[1] - p0[1], B1 = p0[0] - p2[0];
+    const float A2 = p0[1] - p1[1], B2 = p1[0] - p0[0];
+    const float C0 = p1[0] * p2[1] - p1[1] * p2[0];
+    const float C1 = p2[0] * p0[1] - p2[1] * p0[0];
+    const float C2 = p0[0] * p1[1] - p0[1] * p1[0];
+    const bool own0 = referenceOwns(p2[0], p2[1], p1[0], p1[1]);
+    const bool own1 = referenceOwns(p0[0], p0[1], p2[0], p2[1]);
+    const bool own2 = referenceOwns(p1[0], p1[1], p0[0], p0[1]);
+    const float inv = 1.0f / area;
+    auto plane = [&](float a0, float a1, float a2, float& base, float& dx, float& dy) {
+        dx = (A0 * a0 + A1 * a1 + A2 * a2) * inv;
+        dy = (B0 * a0 + B1 * a1 + B2 * a2) * inv;
+        base = (C0 * a0 + C1 * a1 + C2 * a2) * inv;
+    };
+    const int texW = pic.width, texH = pic.height;
+    float uB, uDx, uDy, vB, vDx, vDy;
+    plane(va->u * texW, vb->u * texW, vc->u * texW, uB, uDx, uDy);
+    plane(va->v * texH, vb->v * texH, vc->v * texH, vB, vDx, vDy);
+    auto inside = [&](int x, float py) {
+        const float px = x + 0.5f;
+        const float e0 = A0 * px + B0 * py + C0;
+        const float e1 = A1 * px + B1 * py + C1;
+        const float e2 = A2 * px + B2 * py + C2;
+        return (e0 > 0 || (e0 == 0 && own0)) && (e1 > 0 || (e1 == 0 && own1)) &&
+               (e2 > 0 || (e2 == 0 && own2));
+    };
+    const float As[3] = {A0, A1, A2};
+    const float invAs[3] = {A0 != 0 ? 1 / A0 : 0, A1 != 0 ? 1 / A1 : 0, A2 != 0 ? 1 / A2 : 0};
+    for (int y = y0; y < y1; ++y) {
+        const float py = y + 0.5f;
+        float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
+        bool empty = false;
+        const float Es[3] = {B0 * py + C0, B1 * py + C1, B2 * py + C2};
+        for (int k = 0; k < 3; ++k) {
+            if (As[k] > 0) {
+                lo = std::max(lo, -Es[k] * invAs[k] - 0.5f);
+            } else if (As[k] < 0) {
+                hi = std::min(hi, -Es[k] * invAs[k] - 0.5f);
+            } else if (Es[k] < 0) {
+                empty = true;
+            }
+        }
+        if (empty || lo > hi + 1) {
+            continue;
+        }
+        int xs = std::max(x0, static_cast<int>(std::ceil(lo)) - 1);
+        int xe = std::min(x1, static_cast<int>(std::floor(hi)) + 2);
+        while (xs < xe && !inside(xs, py)) {
+            ++xs;
+        }
+        while (xe > xs && !inside(xe - 1, py)) {
+            --xe;
+        }
+        const float pxs = xs + 0.5f;
+        int64_t u = referenceFixed(uB + uDx * pxs + uDy * py);
+        int64_t v = referenceFixed(vB + vDx * pxs + vDy * py);
+        const int64_t du = referenceFixed(uDx), dv = referenceFixed(vDx);
+        for (int x = xs; x < xe; ++x, u += du, v += dv) {
+            int64_t tx = u >> 16, ty = v >> 16;
+            if (pic.repeat) {
+                tx = (tx % texW + texW) % texW;
+                ty = (ty % texH + texH) % texH;
+            } else {
+                tx = std::clamp<int64_t>(tx, 0, texW - 1);
+                ty = std::clamp<int64_t>(ty, 0, texH - 1);
+            }
+            std::memcpy(&pixels[static_cast<std::size_t>(y) * pitch + x * 4],
+                        pic.rgba + (static_cast<std::size_t>(ty) * texW + tx) * 4, 4);
+        }
+    }
+}
+
+// Shapes whose rows are hard to find: small turned triangles at sub-pixel places, slivers,
+// edges through pixel centres, level, upright and all-but-level edges, points far off the
+// target and NaN.
+void placeHardTriangle(std::mt19937& rng, float xy[6], float uv[6]) {
+    const int kind = static_cast<int>(rng() % 7);
+    const float cx = real(rng, -4, kWidth + 4), cy = real(rng, -4, kHeight + 4);
+    for (int i = 0; i < 3; ++i) {
+        float x = cx + real(rng, -6, 6), y = cy + real(rng, -6, 6);
+        switch (kind) {
+        case 1: // a sliver: the third point near the line through the first two
+            if (i == 2) {
+                const float f = real(rng, -0.5f, 1.5f);
+                x = xy[0] + (xy[2] - xy[0]) * f + real(rng, -0.05f, 0.05f);
+                y = xy[1] + (xy[3] - xy[1]) * f + real(rng, -0.05f, 0.05f);
+            }
+            break;
+        case 2: // on pixel centres and boundaries: the fill rule decides
+            x = std::round(x * 2) / 2;
+            y = std::round(y * 2) / 2;
+            break;
+        case 3: // a level or upright edge
+            if (i == 1) {
+                (rng() % 2 ? y : x) = rng() % 2 ? xy[1] : xy[0];
+                if (x == xy[0]) {
+                    y = xy[1] + real(rng, -9, 9);
+                } else {
+                    y = xy[1];
+                }
+            }
+            break;
+        case 4: { // one point far away, past where the rows take the full test
+            static const float kFar[] = {1048575.0f, 1048577.0f, -3e6f, 1e12f, 3e38f};
+            if (i == 0) {
+                const float far = kFar[rng() % 5];
+                (rng() % 2 ? x : y) = rng() % 2 ? far : -far;
+            }
+            break;
+        }
+        case 6: // an edge a subnormal away from level: 1 / A is infinite
+            if (i < 2) {
+                y = i == 0 ? 0.0f : (rng() % 2 ? 1e-40f : -1e-40f);
+            }
+            break;
+        case 5:
+            if (i == 0 && rng() % 4 == 0) {
+                x = std::nanf("");
+            }
+            break;
+        default:
+            break;
+        }
+        xy[2 * i] = x;
+        xy[2 * i + 1] = y;
+        uv[2 * i] = real(rng, -0.5f, 1.5f);
+        uv[2 * i + 1] = real(rng, -0.5f, 1.5f);
+    }
+}
+
+TEST(RasterSpans, RowsCoverAndSampleExactlyAsTheFullEdgeTestDoes) {
+    std::mt19937 rng(727);
+    std::vector<uint8_t> texels(64 * 64 * 4);
+    for (std::size_t i = 0; i < 64 * 64; ++i) { // every texel tells where it came from
+        texels[i * 4] = static_cast<uint8_t>(i % 64);
+        texels[i * 4 + 1] = static_cast<uint8_t>(i / 64);
+        texels[i * 4 + 2] = 7;
+        texels[i * 4 + 3] = 255;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(kPitch) * kHeight;
+    int drawn = 0;
+    for (int i = 0; i < 20000; ++i) {
+        Scene scene;
+        scene.pic.rgba = texels.data();
+        scene.pic.width = 1 + static_cast<int>(rng() % 64);
+        scene.pic.height = 1 + static_cast<int>(rng() % 64);
+        scene.pic.repeat = rng() % 2 == 0;
+        float xy[6], uv[6];
+        placeHardTriangle(rng, xy, uv);
+        for (int k = 0; k < 3; ++k) {
+            scene.xy[2 * k] = xy[2 * k];
+            scene.xy[2 * k + 1] = xy[2 * k + 1];
+            scene.vertices[k].u = uv[2 * k];
+            scene.vertices[k].v = uv[2 * k + 1];
+            scene.vertices[k].color = Color4B(255, 255, 255, 255);
+        }
+        scene.indices[0] = 0, scene.indices[1] = 1, scene.indices[2] = 2;
+        scene.indexCount = 3;
+        const int inset = static_cast<int>(rng() % 3) * 5;
+        scene.clip[0] = scene.clip[1] = inset;
+        scene.clip[2] = kWidth - inset;
+        scene.clip[3] = kHeight - inset;
+        const std::vector<uint8_t> under(bytes + 4, 0);
+        std::vector<uint8_t> expected(bytes, 0);
+        referenceTriangle(expected, kPitch, scene.clip, scene.pic, scene.xy, scene.xy + 2,
+                          scene.xy + 4, &scene.vertices[0], &scene.vertices[1], &scene.vertices[2]);
+        expected.insert(expected.begin(), 4, 0);
+        drawn += expected != under;
+        for (bool fast : {false, true}) {
+            const std::vector<uint8_t> got = draw(scene, BlendFunc::DISABLE, under, fast);
+            const std::string difference = firstDifference(got, expected);
+            ASSERT_TRUE(difference.empty())
+                << "triangle " << i << " (" << xy[0] << ", " << xy[1] << ") (" << xy[2] << ", "
+                << xy[3] << ") (" << xy[4] << ", " << xy[5] << "), fast " << fast << ": "
+                << difference;
+        }
+    }
+    EXPECT_GT(drawn, 8000); // most triangles land on the target
 }
 
 struct ShapeCase {
