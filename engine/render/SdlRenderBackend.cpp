@@ -54,6 +54,40 @@ bool exactPredefined(const BlendFunc& blend, SDL_BlendMode& mode) {
     return true;
 }
 
+// Whether the triangles at `xy` (two floats per corner, three corners each) are the two halves
+// of one axis-aligned rectangle with whole-pixel corners that is exactly `box`: then they cover
+// every pixel of the box once (the top-left rule) and no other.
+bool coversWholePixels(const std::vector<float>& xy, const SDL_Rect& box) {
+    if (xy.size() != 12) {
+        return false;
+    }
+    const float x0 = static_cast<float>(box.x), x1 = static_cast<float>(box.x + box.w);
+    const float y0 = static_cast<float>(box.y), y1 = static_cast<float>(box.y + box.h);
+    // Each triangle has three of the four corners; the two miss opposite ones.
+    int missing[2] = {0, 0};
+    for (int t = 0; t < 2; ++t) {
+        int seen = 0;
+        for (int k = 0; k < 3; ++k) {
+            const float x = xy[(3 * t + k) * 2], y = xy[(3 * t + k) * 2 + 1];
+            if (!((x == x0 || x == x1) && (y == y0 || y == y1))) {
+                return false;
+            }
+            seen |= 1 << ((x == x1 ? 1 : 0) + (y == y1 ? 2 : 0));
+        }
+        if (__builtin_popcount(static_cast<unsigned>(seen)) != 3) {
+            return false;
+        }
+        missing[t] = 15 & ~seen;
+    }
+    // Opposite corners: bits 0 and 3, or 1 and 2.
+    return (missing[0] | missing[1]) == 9 || (missing[0] | missing[1]) == 6;
+}
+
+// A texture coordinate held to 0..1 (NaN: 0).
+float heldToPicture(float t) {
+    return t >= 0 ? std::min(t, 1.0f) : 0.0f;
+}
+
 SDL_BlendMode nearestPredefined(const BlendFunc& blend) {
     if (blend.dst == BlendFactor::ONE) {
         return SDL_BLENDMODE_ADD;
@@ -331,12 +365,15 @@ void SdlRenderBackend::render(const Renderer& renderer) {
 
     const std::vector<Renderer::Command>& commands = renderer.commands();
     const uint32_t* indices = renderer.indices().data();
-    // Offscreen, runs of triangle commands between clips are drawn together, in bands.
+    // Offscreen, runs of triangle commands between clips are drawn together, in bands, each
+    // within the region its clips leave.
     std::size_t batch = 0;
     bool cleared = !own;
+    SDL_Rect region = area;
+    _ownClipDepth = 0;
     auto flush = [&](std::size_t end) {
         if (own && (batch < end || !cleared)) {
-            rasterize(renderer, batch, end, area, !cleared);
+            rasterize(renderer, batch, end, region, !cleared);
             cleared = true;
         }
         batch = end + 1;
@@ -360,10 +397,20 @@ void SdlRenderBackend::render(const Renderer& renderer) {
             break;
         }
         case Renderer::Command::Kind::PUSH_CLIP:
+            if (own) {
+                beginOwnClip(renderer, c, region);
+                break;
+            }
             beginClip(renderer, c, _xy);
             SDL_RenderSetClipRect(_renderer, &area);
             break;
         case Renderer::Command::Kind::POP_CLIP:
+            if (own) {
+                if (_ownClipDepth > 0) {
+                    endOwnClip(region, area);
+                }
+                break;
+            }
             if (!_clips.empty()) {
                 endClip();
                 SDL_RenderSetClipRect(_renderer, &area);
@@ -372,6 +419,9 @@ void SdlRenderBackend::render(const Renderer& renderer) {
         }
     }
     flush(commands.size());
+    while (_ownClipDepth > 0) {
+        endOwnClip(region, area);
+    }
     while (!_clips.empty()) {
         endClip();
     }
@@ -466,6 +516,182 @@ int SdlRenderBackend::getRasterThreads() const {
     return _workers             ? _workers->threads()
            : _rasterThreads > 0 ? std::min(_rasterThreads, 64)
                                 : BandWorkers::defaultThreads();
+}
+
+void SdlRenderBackend::beginOwnClip(const Renderer& renderer, std::size_t commandIndex,
+                                    SDL_Rect& region) {
+    const Renderer::Command& command = renderer.commands()[commandIndex];
+    const uint32_t* indices = renderer.indices().data() + command.firstIndex;
+    const std::vector<Vertex>& vertices = renderer.vertices();
+    // The stencil's triangles alone, white where only their coverage counts.
+    const bool coverageOnly = command.alphaThreshold < 0;
+    _stencilVertices.clear();
+    _stencilXy.clear();
+    _stencilIndices.clear();
+    float minX = 0, minY = 0, maxX = -1, maxY = -1;
+    for (std::size_t i = 0; i < command.indexCount / 3 * 3; ++i) {
+        const uint32_t v = indices[i];
+        Vertex vertex = vertices[v];
+        if (coverageOnly) {
+            vertex.color = Color4B(255, 255, 255, 255);
+        }
+        // Held to the picture like SDL's path holds them: an infinite coordinate would make the
+        // whole stencil's texels not numbers.
+        vertex.u = heldToPicture(vertex.u);
+        vertex.v = heldToPicture(vertex.v);
+        const float x = _xy[2 * v], y = _xy[2 * v + 1];
+        if (_stencilXy.empty()) {
+            minX = maxX = x;
+            minY = maxY = y;
+        } else {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        _stencilVertices.push_back(vertex);
+        _stencilXy.push_back(x);
+        _stencilXy.push_back(y);
+        _stencilIndices.push_back(static_cast<uint32_t>(_stencilIndices.size()));
+    }
+    // The stencil's pixels within the region (empty when it has none or its points are not
+    // numbers); held before the casts, as points may be far off.
+    SDL_Rect box = {region.x, region.y, 0, 0};
+    if (minX <= maxX && minY <= maxY) {
+        const float left = static_cast<float>(region.x), top = static_cast<float>(region.y);
+        const float right = static_cast<float>(region.x + region.w);
+        const float bottom = static_cast<float>(region.y + region.h);
+        const int x0 = static_cast<int>(std::floor(std::clamp(minX, left, right)));
+        const int y0 = static_cast<int>(std::floor(std::clamp(minY, top, bottom)));
+        const int x1 = static_cast<int>(std::ceil(std::clamp(maxX, left, right)));
+        const int y1 = static_cast<int>(std::ceil(std::clamp(maxY, top, bottom)));
+        box = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+
+    if (_ownClips.size() <= _ownClipDepth) {
+        _ownClips.emplace_back();
+    }
+    OwnClip& clip = _ownClips[_ownClipDepth++];
+    // The mask over the box: 1 where the stencil lets the run through.
+    std::vector<uint8_t>& mask = clip.mask;
+    mask.assign(static_cast<std::size_t>(box.w) * box.h, 0);
+    bool whole = false; // the stencil covers its box exactly: a plain scissor
+    if (box.w > 0 && box.h > 0 && coverageOnly && coversWholePixels(_stencilXy, box)) {
+        std::fill(mask.begin(), mask.end(), 1);
+        whole = true;
+    } else if (box.w > 0 && box.h > 0) {
+        // The stencil over clear pixels with normal blending: its alpha is the stencil's own.
+        const std::size_t rowBytes = static_cast<std::size_t>(_surface->w) * 4;
+        _stencil.resize(rowBytes * _surface->h);
+        for (int y = box.y; y < box.y + box.h; ++y) {
+            std::memset(_stencil.data() + y * rowBytes + box.x * 4, 0,
+                        static_cast<std::size_t>(box.w) * 4);
+        }
+        raster::Target target;
+        target.pixels = _stencil.data();
+        target.width = _surface->w;
+        target.height = _surface->h;
+        target.pitch = static_cast<int>(rowBytes);
+        target.clipX0 = box.x;
+        target.clipY0 = box.y;
+        target.clipX1 = box.x + box.w;
+        target.clipY1 = box.y + box.h;
+        raster::Picture picture;
+        Texture2D* texture = coverageOnly ? nullptr : command.texture;
+        if (texture) {
+            picture.rgba = texture->getPixels().data();
+            picture.width = texture->getPixelsWide();
+            picture.height = texture->getPixelsHigh();
+            picture.repeat = texture->getTexParameters().wrapS == Texture2D::Wrap::REPEAT;
+            picture.opaque = texture->isOpaque();
+        }
+        raster::drawTriangles(target, texture ? &picture : nullptr, BlendFunc::NORMAL,
+                              _stencilXy.data(), _stencilVertices.data(), _stencilIndices.data(),
+                              _stencilIndices.size());
+        // A whole alpha passes a threshold t * 255 when it is above its floor; a threshold that
+        // is not a number lets nothing through.
+        const float limit = coverageOnly ? 0.0f : command.alphaThreshold * 255.0f;
+        const int floorLimit = limit >= 0  ? static_cast<int>(std::floor(std::min(limit, 255.0f)))
+                               : limit < 0 ? -1
+                                           : 255;
+        int passed = 0;
+        for (int y = 0; y < box.h; ++y) {
+            const uint8_t* alpha = _stencil.data() + (box.y + y) * rowBytes + box.x * 4 + 3;
+            uint8_t* row = mask.data() + static_cast<std::size_t>(y) * box.w;
+            for (int x = 0; x < box.w; ++x) {
+                row[x] = alpha[x * 4] > floorLimit ? 1 : 0;
+                passed += row[x];
+            }
+        }
+        whole = passed == box.w * box.h;
+    }
+    if (command.inverted) {
+        // Kept everywhere in the region but where the stencil passes.
+        clip.x = region.x;
+        clip.y = region.y;
+        clip.w = region.w;
+        clip.h = region.h;
+        std::vector<uint8_t>& full = _invertedMask;
+        full.assign(static_cast<std::size_t>(clip.w) * clip.h, 1);
+        for (int y = 0; y < box.h; ++y) {
+            for (int x = 0; x < box.w; ++x) {
+                full[static_cast<std::size_t>(box.y - clip.y + y) * clip.w + (box.x - clip.x + x)] =
+                    mask[static_cast<std::size_t>(y) * box.w + x] ? 0 : 1;
+            }
+        }
+        mask.swap(full);
+        clip.scissor = false;
+    } else {
+        // Nothing outside the box is kept, so the run is only drawn inside it; a stencil that
+        // passes all of its box needs nothing put back.
+        clip.x = box.x;
+        clip.y = box.y;
+        clip.w = box.w;
+        clip.h = box.h;
+        clip.scissor = whole;
+    }
+    if (!clip.scissor) {
+        const std::size_t rowBytes = static_cast<std::size_t>(clip.w) * 4;
+        clip.before.resize(rowBytes * clip.h);
+        const uint8_t* surface = static_cast<const uint8_t*>(_surface->pixels);
+        for (int y = 0; y < clip.h; ++y) {
+            std::memcpy(clip.before.data() + y * rowBytes,
+                        surface + static_cast<std::ptrdiff_t>(clip.y + y) * _surface->pitch +
+                            clip.x * 4,
+                        rowBytes);
+        }
+    }
+    region = {clip.x, clip.y, clip.w, clip.h};
+}
+
+void SdlRenderBackend::endOwnClip(SDL_Rect& region, const SDL_Rect& area) {
+    const OwnClip& clip = _ownClips[--_ownClipDepth];
+    if (clip.scissor) {
+        region = area;
+        if (_ownClipDepth > 0) {
+            const OwnClip& parent = _ownClips[_ownClipDepth - 1];
+            region = {parent.x, parent.y, parent.w, parent.h};
+        }
+        return;
+    }
+    uint8_t* surface = static_cast<uint8_t*>(_surface->pixels);
+    const int pitch = _surface->pitch;
+    for (int y = 0; y < clip.h; ++y) {
+        uint8_t* row = surface + static_cast<std::ptrdiff_t>(clip.y + y) * pitch + clip.x * 4;
+        const uint8_t* before = clip.before.data() + static_cast<std::size_t>(y) * clip.w * 4;
+        const uint8_t* mask = clip.mask.data() + static_cast<std::size_t>(y) * clip.w;
+        for (int x = 0; x < clip.w; ++x) {
+            if (!mask[x]) {
+                std::memcpy(row + x * 4, before + x * 4, 4);
+            }
+        }
+    }
+    if (_ownClipDepth == 0) {
+        region = area;
+    } else {
+        const OwnClip& parent = _ownClips[_ownClipDepth - 1];
+        region = {parent.x, parent.y, parent.w, parent.h};
+    }
 }
 
 int SdlRenderBackend::bandStart(int band, int bands, int rows) {
@@ -608,10 +834,9 @@ void SdlRenderBackend::drawTriangles(SDL_Texture* texture, const std::vector<flo
     // SDL's software triangles read texels at wild texture coordinates without bounds; its
     // textures clamp to the edge anyway, so held to 0..1 they look the same.
     _uv.resize(vertices.size() * 2);
-    auto held = [](float t) { return t >= 0 ? std::min(t, 1.0f) : 0.0f; }; // NaN: 0
     for (std::size_t i = 0; i < vertices.size(); ++i) {
-        _uv[2 * i] = held(vertices[i].u);
-        _uv[2 * i + 1] = held(vertices[i].v);
+        _uv[2 * i] = heldToPicture(vertices[i].u);
+        _uv[2 * i + 1] = heldToPicture(vertices[i].v);
     }
     if (SDL_RenderGeometryRaw(_renderer, texture, xy.data(), 2 * sizeof(float),
                               reinterpret_cast<const SDL_Color*>(&vertices[0].color), stride,

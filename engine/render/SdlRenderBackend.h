@@ -127,6 +127,13 @@ private:
     /// Sorts the triangles of [begin, end) into the bands whose rows they may touch.
     void binTriangles(const Renderer& renderer, std::size_t begin, std::size_t end, int bands);
     static int bandStart(int band, int bands, int rows);
+    /// Our rasterizer's clips: the stencil drawn by it into a mask over the clip's region, the
+    /// region's pixels kept and put back where the mask fails when the clip ends. `region`
+    /// becomes where the clipped run draws: the stencil's bounds within it, or all of it for an
+    /// inverted clip.
+    void beginOwnClip(const Renderer& renderer, std::size_t commandIndex, SDL_Rect& region);
+    /// Puts back what the innermost clip masks out; `region` becomes its parent's.
+    void endOwnClip(SDL_Rect& region, const SDL_Rect& area);
     void beginClip(const Renderer& renderer, std::size_t commandIndex,
                    const std::vector<float>& xy);
     void endClip();
@@ -161,6 +168,19 @@ private:
     std::vector<float> _xy;
     std::vector<float> _uv; // texture coordinates as SDL is given them
     std::vector<Clip> _clips;
+    struct OwnClip {
+        int x = 0, y = 0, w = 0, h = 0; // the region: output pixels the clipped run may change
+        std::vector<uint8_t> before;    // the region's pixels when the clip began
+        std::vector<uint8_t> mask;      // per region pixel: 1 where the run is kept
+        bool scissor = false;           // the mask keeps the whole region: nothing to put back
+    };
+    std::vector<OwnClip> _ownClips; // [0, _ownClipDepth) open; kept for their memory
+    std::size_t _ownClipDepth = 0;
+    std::vector<uint8_t> _stencil; // surface-sized, cleared only where a stencil is drawn
+    std::vector<uint8_t> _invertedMask;
+    std::vector<Vertex> _stencilVertices;
+    std::vector<float> _stencilXy;
+    std::vector<uint32_t> _stencilIndices;
     std::unique_ptr<BandWorkers> _workers; // made on the first offscreen draw
     int _rasterThreads = 0;
     std::vector<Band> _bands;

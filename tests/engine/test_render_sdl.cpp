@@ -266,6 +266,51 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"coverageIgnoresAlpha", false, -1, true, kRed, kRed}),
     [](const ::testing::TestParamInfo<ClipCase>& info) { return info.param.name; });
 
+// Design rectangle [x0, x1] x [y0, y1] as a coverage stencil.
+void pushRectClip(Renderer& renderer, float x0, float y0, float x1, float y1, bool inverted) {
+    engine::Vertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        corners[i].x = (i % 2) ? x1 : x0;
+        corners[i].y = (i < 2) ? y0 : y1;
+        corners[i].color = Color4B(255, 255, 255, 255);
+    }
+    static const uint32_t kQuad[6] = {0, 1, 2, 2, 1, 3};
+    renderer.pushClip(nullptr, corners, 4, kQuad, 6, -1, inverted);
+}
+
+// Clips nest: a run inside two is kept only where both let it through, what was drawn before a
+// clip stays, and a run after the clips is drawn whole. Our rasterizer's clips and SDL's agree.
+TEST_F(OffscreenTest, NestedClipsKeepOnlyWhereEveryStencilLetsTheRunThrough) {
+    const Color4B kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255);
+    for (bool own : {true, false}) {
+        auto backend = SdlRenderBackend::createOffscreen(108, 192);
+        ASSERT_NE(backend, nullptr);
+        backend->setUseOwnRasterizer(own);
+        Renderer renderer;
+        fillDesignScreen(renderer, kGreen);
+        pushRectClip(renderer, 0, 0, 540, 1920, false);   // the left half
+        pushRectClip(renderer, 0, 960, 1080, 1920, true); // but not the top half
+        fillDesignScreen(renderer, kRed);
+        renderer.popClip();
+        renderer.popClip();
+        engine::Vertex strip[4]; // a blue band across the bottom, after the clips
+        for (int i = 0; i < 4; ++i) {
+            strip[i].x = (i % 2) ? 1080.0f : 0.0f;
+            strip[i].y = (i < 2) ? 0.0f : 200.0f;
+            strip[i].color = kBlue;
+        }
+        renderer.addQuad(nullptr, BlendFunc::NORMAL, strip);
+        backend->render(renderer);
+        backend->readPixels(_pixels, _w, _h);
+        const char* path = own ? "ours" : "SDL's";
+        expectColour(pixel(20, 150), kRed, path);   // left, bottom half
+        expectColour(pixel(20, 40), kGreen, path);  // left, top half
+        expectColour(pixel(88, 150), kGreen, path); // right
+        expectColour(pixel(20, 188), kBlue, path);
+        expectColour(pixel(88, 188), kBlue, path);
+    }
+}
+
 // A stencil whose texture coordinates lie far outside its picture (left column opaque, right
 // transparent) reads only the picture's edge texels, as a clamped picture shows them; one
 // whose coordinates are not numbers reads its first texel.
