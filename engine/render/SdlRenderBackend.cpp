@@ -83,6 +83,17 @@ bool coversWholePixels(const std::vector<float>& xy, const SDL_Rect& box) {
     return (missing[0] | missing[1]) == 9 || (missing[0] | missing[1]) == 6;
 }
 
+// What our rasterizer reads of a texture; on the main thread, as it may make its pixels now.
+raster::Picture pictureOf(Texture2D& texture) {
+    raster::Picture picture;
+    picture.rgba = texture.getPixels().data();
+    picture.width = texture.getPixelsWide();
+    picture.height = texture.getPixelsHigh();
+    picture.repeat = texture.getTexParameters().wrapS == Texture2D::Wrap::REPEAT;
+    picture.opaque = texture.isOpaque();
+    return picture;
+}
+
 // A texture coordinate held to 0..1 (NaN: 0).
 float heldToPicture(float t) {
     return t >= 0 ? std::min(t, 1.0f) : 0.0f;
@@ -448,12 +459,7 @@ void SdlRenderBackend::rasterize(const Renderer& renderer, std::size_t begin, st
     _pictures.assign(end - begin, raster::Picture());
     for (std::size_t c = begin; c < end; ++c) {
         if (Texture2D* texture = commands[c].texture) {
-            raster::Picture& picture = _pictures[c - begin];
-            picture.rgba = texture->getPixels().data();
-            picture.width = texture->getPixelsWide();
-            picture.height = texture->getPixelsHigh();
-            picture.repeat = texture->getTexParameters().wrapS == Texture2D::Wrap::REPEAT;
-            picture.opaque = texture->isOpaque();
+            _pictures[c - begin] = pictureOf(*texture);
         }
     }
     if (!_workers) {
@@ -599,11 +605,7 @@ void SdlRenderBackend::beginOwnClip(const Renderer& renderer, std::size_t comman
         raster::Picture picture;
         Texture2D* texture = coverageOnly ? nullptr : command.texture;
         if (texture) {
-            picture.rgba = texture->getPixels().data();
-            picture.width = texture->getPixelsWide();
-            picture.height = texture->getPixelsHigh();
-            picture.repeat = texture->getTexParameters().wrapS == Texture2D::Wrap::REPEAT;
-            picture.opaque = texture->isOpaque();
+            picture = pictureOf(*texture);
         }
         raster::drawTriangles(target, texture ? &picture : nullptr, BlendFunc::NORMAL,
                               _stencilXy.data(), _stencilVertices.data(), _stencilIndices.data(),
