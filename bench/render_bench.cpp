@@ -243,6 +243,16 @@ raster::Target fullScreen1080x1920(std::vector<uint8_t>& screen, bool fastPaths)
     return target;
 }
 
+// White corners showing the whole picture, in the order top-left, top-right, bottom-left,
+// bottom-right of the quad's points.
+void wholePictureQuad(Vertex corners[4]) {
+    for (int i = 0; i < 4; ++i) {
+        corners[i].u = static_cast<float>(i % 2);
+        corners[i].v = static_cast<float>(i / 2);
+        corners[i].color = Color4B(255, 255, 255, 255);
+    }
+}
+
 // One full-screen background layer at 1080 x 1920, drawn straight by the rasterizer: the
 // battle's strips are 540 pictures shown at twice their size. Argument 0: 0 the general path,
 // 1 the fast paths; argument 1: 0 an opaque strip at scale 2, 1 a strip with clear and soft
@@ -275,11 +285,7 @@ void BM_FullScreenLayer1080x1920(benchmark::State& state) {
     const float top = -150, bottom = top + static_cast<float>(h * scale);
     const float xy[8] = {0, top, 1080, top, 0, bottom, 1080, bottom};
     Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        vertices[i].u = static_cast<float>(i % 2);
-        vertices[i].v = static_cast<float>(i / 2);
-        vertices[i].color = Color4B(255, 255, 255, 255);
-    }
+    wholePictureQuad(vertices);
     const uint32_t indices[6] = {0, 1, 2, 2, 1, 3};
     for (auto _ : state) {
         raster::drawTriangles(target, &picture, BlendFunc::NORMAL, xy, vertices, indices, 6);
@@ -315,11 +321,7 @@ void BM_Level1Background1080x1920(benchmark::State& state) {
     std::vector<uint8_t> screen(1080u * 1920u * 4u, 40);
     const raster::Target target = fullScreen1080x1920(screen, state.range(0) != 0);
     Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        vertices[i].u = static_cast<float>(i % 2);
-        vertices[i].v = static_cast<float>(i / 2);
-        vertices[i].color = Color4B(255, 255, 255, 255);
-    }
+    wholePictureQuad(vertices);
     const uint32_t indices[6] = {0, 1, 2, 2, 1, 3};
     for (auto _ : state) {
         for (int i = 0; i < 2; ++i) {

@@ -381,7 +381,6 @@ void SdlRenderBackend::render(const Renderer& renderer) {
     std::size_t batch = 0;
     bool cleared = !own;
     SDL_Rect region = area;
-    _ownClipDepth = 0;
     auto flush = [&](std::size_t end) {
         if (own && (batch < end || !cleared)) {
             rasterize(renderer, batch, end, region, !cleared);
@@ -613,9 +612,8 @@ void SdlRenderBackend::beginOwnClip(const Renderer& renderer, std::size_t comman
         // A whole alpha passes a threshold t * 255 when it is above its floor; a threshold that
         // is not a number lets nothing through.
         const float limit = coverageOnly ? 0.0f : command.alphaThreshold * 255.0f;
-        const int floorLimit = limit >= 0  ? static_cast<int>(std::floor(std::min(limit, 255.0f)))
-                               : limit < 0 ? -1
-                                           : 255;
+        const int floorLimit =
+            limit >= 0 ? static_cast<int>(std::floor(std::min(limit, 255.0f))) : 255;
         int passed = 0;
         for (int y = 0; y < box.h; ++y) {
             const uint8_t* alpha = _stencil.data() + (box.y + y) * rowBytes + box.x * 4 + 3;
@@ -668,17 +666,9 @@ void SdlRenderBackend::beginOwnClip(const Renderer& renderer, std::size_t comman
 
 void SdlRenderBackend::endOwnClip(SDL_Rect& region, const SDL_Rect& area) {
     const OwnClip& clip = _ownClips[--_ownClipDepth];
-    if (clip.scissor) {
-        region = area;
-        if (_ownClipDepth > 0) {
-            const OwnClip& parent = _ownClips[_ownClipDepth - 1];
-            region = {parent.x, parent.y, parent.w, parent.h};
-        }
-        return;
-    }
     uint8_t* surface = static_cast<uint8_t*>(_surface->pixels);
     const int pitch = _surface->pitch;
-    for (int y = 0; y < clip.h; ++y) {
+    for (int y = 0; !clip.scissor && y < clip.h; ++y) {
         uint8_t* row = surface + static_cast<std::ptrdiff_t>(clip.y + y) * pitch + clip.x * 4;
         const uint8_t* before = clip.before.data() + static_cast<std::size_t>(y) * clip.w * 4;
         const uint8_t* mask = clip.mask.data() + static_cast<std::size_t>(y) * clip.w;
