@@ -39,6 +39,21 @@ bool parseSeconds(const char* text, float& value) {
     return true;
 }
 
+/// A number from `least` to `most`, both included.
+bool parseNumber(const char* text, float least, float most, float& value) {
+    if (!text || !*text) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    float parsed = std::strtof(text, &end);
+    if (errno != 0 || *end != '\0' || !(parsed >= least) || !(parsed <= most)) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
 } // namespace
 
 const char* commandLineUsage() {
@@ -64,6 +79,14 @@ const char* commandLineUsage() {
            "  --animation NAME  with --layout: play that timeline animation of the layout\n"
            "  --dump-level FILE print what the game reads from a level file (see docs/levels.md)\n"
            "  --debug-log       also write the debug lines to the log (standard error)\n"
+           "  --autoplay        the autopilot flies the battles (see docs/automation.md)\n"
+           "  --autoplay-skill NAME       good (default) or casual\n"
+           "  --autoplay-reaction S       its reaction time in seconds (0 to 2)\n"
+           "  --autoplay-aim-error P      its aim error in points (0 to 1000)\n"
+           "  --autoplay-revives N        revives it accepts per battle (default 0)\n"
+           "  --autoplay-report FILE      append a JSON line per battle it flew\n"
+           "  --record FILE     record every touch and key of the run, by frame\n"
+           "  --replay FILE     replay a recording headless and check that it ends the same\n"
            "  --help            this text\n";
 }
 
@@ -153,6 +176,41 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             (side ? out.sideLevel : out.level) = static_cast<int>(level);
+        } else if (arg == "--autoplay") {
+            out.autoplay = true;
+        } else if (arg == "--autoplay-skill") {
+            if (!needValue()) {
+                return false;
+            }
+            if (std::strcmp(value, "good") != 0 && std::strcmp(value, "casual") != 0) {
+                error = "--autoplay-skill needs good or casual, not '" + std::string(value) + "'";
+                return false;
+            }
+            out.autoplaySkill = value;
+        } else if (arg == "--autoplay-reaction" || arg == "--autoplay-aim-error") {
+            const bool reaction = arg == "--autoplay-reaction";
+            const float most = reaction ? 2.0f : 1000.0f;
+            if (!needValue()) {
+                return false;
+            }
+            float parsed = 0;
+            if (!parseNumber(value, 0, most, parsed)) {
+                error = arg + " needs a number from 0 to " + (reaction ? "2" : "1000") + ", not '" +
+                        std::string(value) + "'";
+                return false;
+            }
+            (reaction ? out.autoplayReaction : out.autoplayAimError) = parsed;
+        } else if (arg == "--autoplay-revives") {
+            long revives = 0;
+            if (!needValue()) {
+                return false;
+            }
+            if (!parseLong(value, revives) || revives < 0 || revives > 100) {
+                error = "--autoplay-revives needs a whole number from 0 to 100, not '" +
+                        std::string(value) + "'";
+                return false;
+            }
+            out.autoplayRevives = static_cast<int>(revives);
         } else if (arg == "--fps") {
             out.showFps = true;
         } else if (arg == "--window") {
@@ -171,7 +229,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.windowWidth = static_cast<int>(w);
             out.windowHeight = static_cast<int>(h);
         } else if (arg == "--screenshot" || arg == "--scene" || arg == "--script" ||
-                   arg == "--dump-level" || arg == "--layout" || arg == "--animation") {
+                   arg == "--dump-level" || arg == "--layout" || arg == "--animation" ||
+                   arg == "--autoplay-report" || arg == "--record" || arg == "--replay") {
             if (!needValue()) {
                 return false;
             }
@@ -179,12 +238,15 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 error = arg + " needs a non-empty value";
                 return false;
             }
-            std::string& field = arg == "--screenshot"  ? out.screenshotPath
-                                 : arg == "--scene"     ? out.sceneName
-                                 : arg == "--script"    ? out.scriptPath
-                                 : arg == "--layout"    ? out.layoutPath
-                                 : arg == "--animation" ? out.animationName
-                                                        : out.dumpLevelPath;
+            std::string& field = arg == "--screenshot"        ? out.screenshotPath
+                                 : arg == "--scene"           ? out.sceneName
+                                 : arg == "--script"          ? out.scriptPath
+                                 : arg == "--layout"          ? out.layoutPath
+                                 : arg == "--animation"       ? out.animationName
+                                 : arg == "--autoplay-report" ? out.autoplayReportPath
+                                 : arg == "--record"          ? out.recordPath
+                                 : arg == "--replay"          ? out.replayPath
+                                                              : out.dumpLevelPath;
             field = value;
         } else {
             error = "unknown option '" + arg + "'";
@@ -202,6 +264,15 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     if (!out.layoutPath.empty() && (!out.sceneName.empty() || out.level || out.sideLevel)) {
         error = "--layout shows a layout alone: it cannot be given with --scene or a level";
         return false;
+    }
+    if (!out.replayPath.empty()) {
+        // A replay's input is the recording's alone, and it runs as it was recorded.
+        if (!out.recordPath.empty() || !out.scriptPath.empty() || out.autoplay) {
+            error = "--replay plays a recording's input alone: not with --record, --script or "
+                    "--autoplay";
+            return false;
+        }
+        out.headless = true;
     }
     if ((out.level || out.sideLevel) && out.sceneName.empty()) {
         out.sceneName = "battle";

@@ -46,6 +46,24 @@ struct CommandLine {
     bool skipGuide = false;
     /// Writes the engine's debug lines to the log (engine::logDebug); off by default.
     bool debugLog = false;
+
+    /// `--autoplay`: the autopilot flies every battle of the run through the touch input.
+    bool autoplay = false;
+    /// `--autoplay-skill`: "good" or "casual", the preset reaction time and aim error.
+    std::string autoplaySkill = "good";
+    /// `--autoplay-reaction` (seconds) and `--autoplay-aim-error` (points) override the
+    /// preset's; unset: the preset's.
+    std::optional<float> autoplayReaction;
+    std::optional<float> autoplayAimError;
+    /// `--autoplay-revives`: revives the autopilot accepts per battle when offered (0: gives up).
+    int autoplayRevives = 0;
+    /// `--autoplay-report`: a JSON line per battle flown is appended here; empty: none.
+    std::string autoplayReportPath;
+
+    /// `--record`: every touch and key of the run is written here, by frame; empty: none.
+    std::string recordPath;
+    /// `--replay`: plays a recording headless and checks that it ends as recorded; empty: none.
+    std::string replayPath;
 };
 
 /// Parses `argv`. On a bad argument returns false and sets `error` to a one-line message.

@@ -102,6 +102,29 @@ TEST(CommandLine, ClockStartsAtTheMomentGivenWithOrWithoutASeed) {
     }
 }
 
+TEST(CommandLine, ReadsTheAutopilotAndRecordingOptions) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(parse({"--autoplay", "--autoplay-skill", "casual", "--autoplay-reaction", "0.4",
+                       "--autoplay-aim-error", "60", "--autoplay-revives", "2", "--autoplay-report",
+                       "battles.jsonl", "--record", "run.vtr"},
+                      cl, error))
+        << error;
+    EXPECT_TRUE(cl.autoplay);
+    EXPECT_EQ(cl.autoplaySkill, "casual");
+    EXPECT_FLOAT_EQ(cl.autoplayReaction.value_or(-1), 0.4f);
+    EXPECT_FLOAT_EQ(cl.autoplayAimError.value_or(-1), 60.0f);
+    EXPECT_EQ(cl.autoplayRevives, 2);
+    EXPECT_EQ(cl.autoplayReportPath, "battles.jsonl");
+    EXPECT_EQ(cl.recordPath, "run.vtr");
+
+    ASSERT_TRUE(parse({"--replay", "run.vtr"}, cl, error)) << error;
+    EXPECT_EQ(cl.replayPath, "run.vtr");
+    EXPECT_TRUE(cl.headless) << "a replay runs headless";
+    EXPECT_FALSE(cl.autoplay);
+    EXPECT_EQ(cl.autoplaySkill, "good");
+}
+
 TEST(CommandLine, DefaultsLeaveEverythingUnset) {
     CommandLine cl;
     std::string error;
@@ -154,6 +177,15 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
         {{"--clock", "2027-02-28 23:59:30"}, "a date and time is of the form"},
         {{"--clock", "2027-02-28T23:59:30Z"}, "a date and time is of the form"},
         {{"--clock", "2027-2-28"}, "a date and time is of the form"},
+        {{"--autoplay-skill", "expert"}, "--autoplay-skill needs good or casual, not 'expert'"},
+        {{"--autoplay-reaction", "-0.1"}, "--autoplay-reaction needs a number from 0 to 2"},
+        {{"--autoplay-reaction", "nan"}, "--autoplay-reaction needs a number from 0 to 2"},
+        {{"--autoplay-aim-error", "1001"}, "--autoplay-aim-error needs a number from 0 to 1000"},
+        {{"--autoplay-revives", "1.5"}, "--autoplay-revives needs a whole number from 0 to 100"},
+        {{"--record", ""}, "--record needs a non-empty value"},
+        {{"--replay", "a.vtr", "--autoplay"}, "--replay plays a recording's input alone"},
+        {{"--replay", "a.vtr", "--script", "s.vts"}, "--replay plays a recording's input alone"},
+        {{"--replay", "a.vtr", "--record", "b.vtr"}, "--replay plays a recording's input alone"},
     };
     for (const Case& c : cases) {
         CommandLine cl;
