@@ -21,8 +21,9 @@
 #include "shell/ModalLayer.h"
 #include "shell/WindowsLayer.h"
 #include "skills/SkillButtonBase.h"
-#include "storage/EncryptValueInt.h"
+#include "storage/DataConfigManager.h"
 #include "storage/LevelManager.h"
+#include "storage/ProfileKeys.h"
 #include "story/GuideLayer.h"
 #include "story/XinShouLayer.h"
 
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace engine;
 
@@ -61,7 +63,8 @@ constexpr float kLowestY = -1000;
 constexpr float kHighestY = -150;
 // How far ahead the bot looks, and in how many steps.
 constexpr float kHorizon = 0.6f;
-constexpr int kSteps = 12;
+constexpr int kSteps = 30; // fine enough that no bullet slips between two looks
+constexpr float kLongestDodge = 500;
 constexpr float kMargin = 18; // points kept clear of a bullet's edge
 constexpr float kPickUpReach = 300;
 constexpr double kTapPause = 0.4;     // a finger cannot tap faster
@@ -103,6 +106,17 @@ void seePickUps(const RefVector<T>& list, std::vector<Autopilot::Seen>& out, int
             out.push_back({node, node->getPosition(), 40, kind});
         }
     }
+}
+
+/// The plane's level as stored. Read from the store itself: the profile's cells draw their
+/// mask from the game's random sequence, which the bot must leave alone.
+int storedPlaneLevel(int plane) {
+    char key[32];
+    std::snprintf(key, sizeof key, profile_key::kHeroDengJiFormat, plane);
+    const std::string text = DataConfigManager::sharedDataConfigManager()->loadDataFromSql(key);
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    return end != text.c_str() && value >= 0 && value <= 1000 ? static_cast<int>(value) : 0;
 }
 
 Vec2 centreOf(ui::Widget* widget) {
@@ -188,8 +202,10 @@ void Autopilot::afterFrame(float dt) {
 
     answerWindows();
     const bool paused = LevelManager::sharedLevelManager()->isPaused;
-    if (!hero || !hero->getCanControl() || paused) {
-        if (!hero || !hero->getCanControl()) {
+    // A player takes the plane once it has flown in (it moves by itself until then).
+    const bool flying = hero && hero->getCanControl() && hero->getNumberOfRunningActions() == 0;
+    if (!flying || paused) {
+        if (!flying) {
             lift();
         }
         return;
@@ -206,9 +222,7 @@ void Autopilot::startBattle() {
     _battle.level = _battle.side ? profile->gConfig_getCurrentZhiXianLevel()
                                  : profile->gConfig_getCurrentLevel();
     _battle.hero = profile->gConfig_getCurrHero();
-    if (EncryptValueInt* level = profile->gConfig_returnHeroDengji(_battle.hero)) {
-        _battle.heroLevel = level->getValue();
-    }
+    _battle.heroLevel = storedPlaneLevel(_battle.hero);
     _snapshots.clear();
     _pickUpsLastSeen.clear();
     _lastHealth = -1;
@@ -314,7 +328,6 @@ std::vector<Autopilot::Moving> Autopilot::moving(const std::vector<Seen> Snapsho
     const Snapshot& last = _snapshots[newest];
     const Snapshot* before = newest > 0 ? &_snapshots[newest - 1] : nullptr;
     std::vector<Moving> out;
-    const double age = _time - last.time;
     for (const Seen& s : last.*list) {
         Vec2 velocity;
         if (before) {
@@ -328,8 +341,8 @@ std::vector<Autopilot::Moving> Autopilot::moving(const std::vector<Seen> Snapsho
                 }
             }
         }
-        // Seen `age` ago: where it should be now.
-        out.push_back({s.at + velocity * static_cast<float>(age), velocity, s.radius, s.kind});
+        // Taken as where it is now: what the delay costs a player.
+        out.push_back({s.at, velocity, s.radius, s.kind});
     }
     return out;
 }
@@ -376,11 +389,12 @@ void Autopilot::steer(float dt) {
     goal.y = std::clamp(goal.y, kLowestY, kHighestY);
 
     // Candidate moves: stay, or head somewhere at full or half finger speed.
-    const float reach = _skill.fingerSpeed * kHorizon;
+    // No dodge needs more than this; beyond it the bot only chases the goal.
+    const float reach = std::min(_skill.fingerSpeed * kHorizon, kLongestDodge);
     std::vector<Vec2> candidates{at};
     for (int d = 0; d < 16; ++d) {
         const float a = static_cast<float>(d) * 3.14159265f / 8;
-        for (float part : {0.25f, 0.6f, 1.0f}) {
+        for (float part : {0.1f, 0.25f, 0.5f, 1.0f}) {
             candidates.push_back(at + Vec2(std::cos(a), std::sin(a)) * (reach * part));
         }
     }
