@@ -11,6 +11,7 @@
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
 #include "battle/Player.h"
+#include "outcome/GameLayerFuhuoLayer.h"
 #include "skills/SkillButtonBase.h"
 #include "storage/EncryptValueInt.h"
 #include "storage/LevelManager.h"
@@ -220,6 +221,40 @@ TEST_F(AutopilotFlight, MedicineIsTappedThroughItsButtonAndWaitsForTheCoolDown) 
     flyWatching(coolDownFrames + 120);
     EXPECT_EQ(battle->get_points_yaoxiang(), 0);
     EXPECT_EQ(bot.current().skills[4], 2);
+}
+
+TEST_F(AutopilotFlight, RevivesWhileItMayAndCanPayThenGivesUp) {
+    struct Case {
+        int crystals;
+        int revivesAllowed;
+        int revives; // bought before it gave up
+    };
+    for (const Case& c : {Case{1000, 1, 1}, Case{1000, 0, 0}, Case{0, 2, 0}}) {
+        launch();
+        ASSERT_NE(start(1), nullptr);
+        EncryptValueInt* cell = EncryptValueInt::create();
+        cell->setValue(c.crystals);
+        LevelManager::sharedLevelManager()->gConfig_setCrystal(cell);
+        Autopilot bot(preset("good"), c.revivesAllowed, 1);
+        // Rammed each time it is back in the air, until the battle is lost.
+        for (int death = 0; death < 4 && !bot.hasFinished(); ++death) {
+            ASSERT_TRUE(heroUnderControl(&bot)) << c.crystals << "/" << c.revivesAllowed;
+            fly(&bot, 30);
+            Player::registered()->boom();
+            fly(&bot, 60 * 20, {}, [&] {
+                Player* hero = Player::registered();
+                return bot.hasFinished() ||
+                       (hero && hero->getHeroState() == Player::kalive && hero->getCanControl());
+            });
+        }
+        std::vector<AutopilotBattle> flown = bot.takeFinished();
+        ASSERT_EQ(flown.size(), 1u) << c.crystals << "/" << c.revivesAllowed;
+        EXPECT_EQ(flown[0].result, "lost");
+        EXPECT_EQ(flown[0].revives, c.revives);
+        EXPECT_EQ(flown[0].deaths, c.revives + 1);
+        EXPECT_EQ(LevelManager::sharedLevelManager()->gConfig_returnCrystal()->getValue(),
+                  c.crystals - c.revives * GameLayerFuhuoLayer::kRevivePrice);
+    }
 }
 
 /// A touch as the dispatcher delivered it, by frame.
