@@ -65,6 +65,8 @@ constexpr float kHighestY = -150;
 constexpr float kHorizon = 0.6f;
 constexpr int kSteps = 30; // fine enough that no bullet slips between two looks
 constexpr float kLongestDodge = 500;
+// How much of its own delay the bot makes up for by leading what it sees.
+constexpr float kAnticipation = 0.5f;
 constexpr float kMargin = 18; // points kept clear of a bullet's edge
 constexpr float kPickUpReach = 300;
 constexpr double kTapPause = 0.4;     // a finger cannot tap faster
@@ -327,6 +329,7 @@ std::vector<Autopilot::Moving> Autopilot::moving(const std::vector<Seen> Snapsho
     const std::size_t newest = seenIndex();
     const Snapshot& last = _snapshots[newest];
     const Snapshot* before = newest > 0 ? &_snapshots[newest - 1] : nullptr;
+    const float age = static_cast<float>(_time - last.time);
     std::vector<Moving> out;
     for (const Seen& s : last.*list) {
         Vec2 velocity;
@@ -341,8 +344,9 @@ std::vector<Autopilot::Moving> Autopilot::moving(const std::vector<Seen> Snapsho
                 }
             }
         }
-        // Taken as where it is now: what the delay costs a player.
-        out.push_back({s.at, velocity, s.radius, s.kind});
+        // Seen `age` ago; a player allows for part of that, and the rest is what the delay
+        // costs.
+        out.push_back({s.at + velocity * (age * kAnticipation), velocity, s.radius, s.kind});
     }
     return out;
 }
@@ -425,7 +429,7 @@ void Autopilot::steer(float dt) {
                     hits = true;
                     danger += 40 * weight;
                 } else if (d < kMargin * 3) {
-                    danger += (1 - d / (kMargin * 3)) * 6 * weight;
+                    danger += (1 - d / (kMargin * 3)) * 15 * weight;
                 }
             }
             for (const Moving& b : bodies) {

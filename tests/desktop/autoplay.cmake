@@ -40,8 +40,9 @@ string(JSON level GET "${first}" level)
 if(NOT result STREQUAL "won" OR NOT level STREQUAL LEVEL)
     message(FATAL_ERROR "the report says level ${level} ${result}")
 endif()
-# What the store kept, read back by the game itself.
-file(WRITE ${WORK}/check.vts "expect store complateLevel ${LEVEL}\n")
+# What the store kept, read back by the game itself: the level done, and the first battle's
+# guide followed to its end (the guide's next stage).
+file(WRITE ${WORK}/check.vts "expect store complateLevel ${LEVEL}\nexpect store newuserguideType 2\n")
 execute_process(
     COMMAND ${VANTOR} --headless --seed 1 --mute --writable ${WORK}/data1 --script
         ${WORK}/check.vts
