@@ -472,6 +472,16 @@ void Autopilot::steer(float dt) {
         _finger = toScreen(at) + Vec2(0, 220); // above the plane, clear of the bottom buttons
         _finger.x = std::clamp(_finger.x, 200.0f, kScreenW - 200);
         _finger.y = std::clamp(_finger.y, 600.0f, kScreenH - 400);
+        // A finger put down on a skill button would press it instead of holding the plane.
+        if (GameLayer* battle = GameLayer::running()) {
+            for (int i = 0; i < 6; ++i) {
+                SkillButtonBase* button = battle->getSkillButton(i);
+                if (button && button->getMenuItem() &&
+                    button->screenCentre().distance(_finger) < 160) {
+                    _finger.y = std::min(_finger.y + 320, kScreenH - 400);
+                }
+            }
+        }
         input->dispatchTouchBegan(kDragFinger, _finger);
         _fingerDown = true;
         return;
