@@ -199,6 +199,8 @@ int runHeadless(Run& run, engine::HeadlessHost& host) {
             director->setRenderBackend(draw ? run.frames : nullptr);
         }
         host.stepFrames(1);
+        // Right after the frame, before anything that hands the game input (the script): an
+        // input is recorded at the frames run before it.
         if (run.recorder) {
             run.recorder->frameDone(step, director->getRunningScene());
         }
@@ -453,18 +455,17 @@ int loadRecording(CommandLine& args, replay::Recording& recording) {
 }
 
 /// The replay's fresh folder (--writable DIR, which must be empty, or a new temporary one)
-/// holding the recorded start: the files and the store. Empty on failure.
-std::string replayFolder(const CommandLine& args, const replay::Recording& recording,
-                         bool& temporary) {
+/// holding the recorded start: the files and the store. EXIT_OK or the status to leave with.
+int replayFolder(const CommandLine& args, const replay::Recording& recording, std::string& folder,
+                 bool& temporary) {
     std::error_code ec;
-    std::string folder;
     temporary = args.writablePath.empty();
     if (temporary) {
         std::string pattern =
             (std::filesystem::temp_directory_path(ec) / "vantor-replay-XXXXXX").string();
         if (ec || !mkdtemp(pattern.data())) {
             std::fprintf(stderr, "vantor: cannot make a folder to replay in\n");
-            return "";
+            return EXIT_FAILED;
         }
         folder = absoluteFolder(pattern);
     } else {
@@ -472,23 +473,23 @@ std::string replayFolder(const CommandLine& args, const replay::Recording& recor
         if (std::filesystem::exists(folder, ec) && !std::filesystem::is_empty(folder, ec)) {
             std::fprintf(stderr, "vantor: a replay starts from an empty folder; %s is not\n",
                          folder.c_str());
-            return "";
+            return EXIT_USAGE;
         }
         std::filesystem::create_directories(folder, ec);
     }
     for (const auto& [name, text] : recording.files) {
         std::ofstream out(folder + name, std::ios::binary);
-        if (!(out << text) || !out.flush()) {
+        if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
             std::fprintf(stderr, "vantor: cannot write %s%s\n", folder.c_str(), name.c_str());
-            return "";
+            return EXIT_FAILED;
         }
     }
     std::string error;
     if (recording.store && !replay::writeStore(dataBaseIn(folder), *recording.store, error)) {
         std::fprintf(stderr, "vantor: cannot write the recorded store: %s\n", error.c_str());
-        return "";
+        return EXIT_FAILED;
     }
-    return folder;
+    return EXIT_OK;
 }
 
 /// After the run: writes the recording, or checks the replay against its recording.
@@ -552,6 +553,11 @@ int main(int argc, char** argv) {
         std::fputs(dump.c_str(), stdout);
         return EXIT_OK;
     }
+    if (!args.recordPath.empty() && !args.layoutPath.empty()) {
+        // A recording starts the game as the command line did; a layout alone is no game.
+        std::fprintf(stderr, "vantor: --record records a game, not a --layout preview\n");
+        return EXIT_USAGE;
+    }
     std::optional<replay::Recording> recording;
     if (!args.replayPath.empty()) {
         recording.emplace();
@@ -581,10 +587,15 @@ int main(int argc, char** argv) {
     engine::HeadlessHost::Config config;
     bool temporaryFolder = false;
     if (recording) {
-        args.writablePath = replayFolder(args, *recording, temporaryFolder);
-        if (args.writablePath.empty()) {
-            return EXIT_USAGE;
+        std::string folder;
+        if (int code = replayFolder(args, *recording, folder, temporaryFolder); code != EXIT_OK) {
+            if (temporaryFolder && !folder.empty()) {
+                std::error_code ec;
+                std::filesystem::remove_all(folder, ec);
+            }
+            return code;
         }
+        args.writablePath = folder;
         config.frameSize = engine::Size(recording->width, recording->height);
         config.frameInterval = recording->step;
     }
