@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <typeinfo>
 
 using engine::EventTouch;
 
@@ -316,28 +317,41 @@ bool writeStore(const std::string& path, const Store& store, std::string& error)
     return true;
 }
 
+namespace {
+
+// Children as the node keeps them, sorted by z and arrival: the order they are drawn in, and
+// the same whether or not a frame was drawn.
+void hashTree(const engine::Node* node, Hash& hash) {
+    // The mangled name: the same in every run of a build, and no demangling on every frame.
+    hash.text(typeid(*node).name());
+    hash.text(node->getName());
+    hash.number(node->getTag());
+    const engine::Vec3 position = node->getPosition3D();
+    const engine::Vec3& rotation = node->getRotation3D();
+    for (float v : {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z,
+                    node->getScaleX(), node->getScaleY(), node->getScaleZ()}) {
+        hash.number(v);
+    }
+    hash.number(node->isVisible());
+    hash.number(node->getOpacity());
+    std::string text;
+    if (scenequery::textOf(node, text)) {
+        hash.text(text);
+    }
+    const auto& children = node->getChildren();
+    hash.number(children.size());
+    for (const engine::Node* child : children) {
+        hashTree(child, hash);
+    }
+}
+
+} // namespace
+
 uint32_t fingerprint(const engine::Scene* scene) {
     Hash hash;
     hash.text(scenequery::screenClass(scene));
-    if (!scene) {
-        return hash.value;
-    }
-    for (engine::Node* node : scenequery::inDrawOrder(const_cast<engine::Scene*>(scene))) {
-        hash.text(scenequery::className(node));
-        hash.text(node->getName());
-        hash.number(node->getTag());
-        const engine::Vec3 position = node->getPosition3D();
-        const engine::Vec3& rotation = node->getRotation3D();
-        for (float v : {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z,
-                        node->getScaleX(), node->getScaleY(), node->getScaleZ()}) {
-            hash.number(v);
-        }
-        hash.number(node->isVisible());
-        hash.number(node->getOpacity());
-        std::string text;
-        if (scenequery::textOf(node, text)) {
-            hash.text(text);
-        }
+    if (scene) {
+        hashTree(scene, hash);
     }
     return hash.value;
 }
@@ -446,6 +460,7 @@ std::string writeRecording(const Recording& r) {
 
 bool parseRecording(const std::string& text, const std::string& fileName, Recording& out,
                     std::string& error) {
+    error.clear();
     Recording r;
     std::istringstream in(text);
     std::string line;

@@ -28,7 +28,7 @@ bool readStore(const std::string& path, std::optional<Store>& store, std::string
 bool writeStore(const std::string& path, const Store& store, std::string& error);
 
 /// A hash of what the player's game is at this moment: the running screen's class and, for
-/// every node of the scene in draw order, its class, name, tag, position, rotation, scale,
+/// every node of the scene (children in z order), its class, name, tag, position, rotation, scale,
 /// visibility, opacity and text. It depends neither on drawing nor on addresses.
 uint32_t fingerprint(const engine::Scene* scene);
 
