@@ -1,6 +1,7 @@
 # Records a scripted battle of level 1 and replays it: as recorded it matches; with one touch
 # moved by a point it diverges at the frame after that touch; with a changed end store it names
-# the key; from a saved profile it matches too; a non-empty --writable is refused.
+# the key; cut short it is refused with its line; from a saved profile it matches too; a
+# non-empty --writable is refused.
 #   -DVANTOR=... -DSCRIPTS=... -DWORK=...
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -57,6 +58,16 @@ string(REGEX REPLACE "\nfinal complateLevel [^\n]*\n" "\nfinal complateLevel 7\n
 file(WRITE ${WORK}/store.rec "${changed}")
 run(1 --replay ${WORK}/store.rec)
 expect_in("${err}" "store complateLevel: recorded \"7\", replayed \"1\"")
+
+# A recording cut short is refused with its file and line, and nothing runs.
+string(FIND "${recording}" "\nend " end_at)
+math(EXPR cut_length "${end_at} + 1")
+string(SUBSTRING "${recording}" 0 ${cut_length} cut)
+string(REGEX MATCHALL "\n" newlines "${cut}")
+list(LENGTH newlines last_line)
+file(WRITE ${WORK}/cut.rec "${cut}")
+run(2 --replay ${WORK}/cut.rec)
+expect_in("${err}" "cut.rec:${last_line}: the recording has no end line")
 
 # A saved profile: the recording starts from it, and so does its replay.
 run(0 --headless --mute --seed 2 --writable ${WORK}/saved --script ${SCRIPTS}/saved_profile.vts)
