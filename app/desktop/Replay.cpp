@@ -330,7 +330,7 @@ void hashTree(const engine::Node* node, Hash& hash) {
     const engine::Vec3& rotation = node->getRotation3D();
     for (float v : {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z,
                     node->getScaleX(), node->getScaleY(), node->getScaleZ()}) {
-        hash.number(v);
+        hash.number(v == 0 ? 0.0f : v); // -0 is 0: a rotation set back reads as unturned
     }
     hash.number(node->isVisible());
     hash.number(node->getOpacity());
@@ -687,7 +687,8 @@ bool parseRecording(const std::string& text, const std::string& fileName, Record
 
 // --- recording ---------------------------------------------------------------------------------
 
-Recorder::Recorder(Recording start) : _recording(std::move(start)) {
+Recorder::Recorder(Recording start)
+    : _recording(std::move(start)), _doneAt(engine::Director::getInstance()->getTotalFrames()) {
     g_active = this;
     engine::setInputObserver(this);
 }
@@ -705,6 +706,10 @@ void Recorder::add(Event event) {
         return;
     }
     event.frame = static_cast<long>(_recording.frames.size());
+    // A frame ran that the host has not reported yet: the input comes after it.
+    if (engine::Director::getInstance()->getTotalFrames() != _doneAt) {
+        ++event.frame;
+    }
     _recording.events.push_back(std::move(event));
 }
 
@@ -769,6 +774,7 @@ void Recorder::frameDone(float step, const engine::Scene* scene) {
     if (!_observing) {
         return;
     }
+    _doneAt = engine::Director::getInstance()->getTotalFrames();
     Frame f;
     f.step = step;
     f.print = fingerprint(scene);

@@ -98,7 +98,8 @@ public:
     void storeWritten(const std::string& key, const std::string& value);
     void clockSet(double epochSeconds);
 
-    /// After each frame, its loads waited for.
+    /// After each frame, its loads waited for. An input handed to the game between a frame
+    /// and this call counts as after the frame all the same.
     void frameDone(float step, const engine::Scene* scene);
     /// Stops observing; the run's end is then filled in.
     Recording& finish();
@@ -107,6 +108,7 @@ private:
     void add(Event event);
     Recording _recording;
     bool _observing = true;
+    unsigned long _doneAt; ///< the director's frame count at the last frameDone
 };
 
 /// Checks a replayed run against its recording frame by frame.

@@ -91,8 +91,8 @@ bool scriptTakesScreenshots(const Script& script) {
 struct Run {
     explicit Run(const CommandLine& commandLine) : args(commandLine) {}
     const CommandLine& args;
-    std::shared_ptr<engine::SdlRenderBackend> frames = nullptr; // null: nothing drawn
-    std::shared_ptr<FpsOverlay> fps = nullptr;
+    std::shared_ptr<engine::SdlRenderBackend> frames; // null: nothing drawn
+    std::shared_ptr<FpsOverlay> fps;
     std::optional<ScriptRunner> script;
     /// --record: the run's start until the first frame, then the recorder.
     std::optional<replay::Recording> recordStart;
@@ -199,8 +199,6 @@ int runHeadless(Run& run, engine::HeadlessHost& host) {
             director->setRenderBackend(draw ? run.frames : nullptr);
         }
         host.stepFrames(1);
-        // Right after the frame, before anything that hands the game input (the script): an
-        // input is recorded at the frames run before it.
         if (run.recorder) {
             run.recorder->frameDone(step, director->getRunningScene());
         }

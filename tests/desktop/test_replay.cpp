@@ -1,10 +1,19 @@
 #include "Replay.h"
 
+#include "support/EngineFixture.h"
 #include "support/TempDir.h"
+
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/KeyPress.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 
 using replay::Event;
@@ -208,4 +217,87 @@ TEST(ReplayCheck, NamesEveryStoreKeyThatDiffersAndHowTheRunEnded) {
         "store new: recorded (absent), replayed \"4\"",
     };
     EXPECT_EQ(lines, expected);
+}
+
+namespace {
+
+class RecorderTest : public EngineFixture {
+protected:
+    void TearDown() override {
+        recorder.reset();
+        EngineFixture::TearDown();
+    }
+    std::unique_ptr<replay::Recorder> recorder;
+};
+
+} // namespace
+
+TEST_F(RecorderTest, AnInputBelongsAfterTheFramesThatRanBeforeItWhenItIsReported) {
+    engine::Scene* scene = runScene();
+    recorder = std::make_unique<replay::Recorder>(Recording());
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    events->dispatchTouchBegan(0, engine::Vec2(1, 1)); // before the first frame
+    stepFrames(1);
+    recorder->frameDone(kFrame, scene);
+    events->dispatchTouchMoved(0, engine::Vec2(2, 2)); // after frame 1
+    stepFrames(1);
+    // A host that hands input over before it reports the frame (a bot stepping after the
+    // frame): still after frame 2.
+    engine::pressKey("pause");
+    recorder->frameDone(kFrame, scene);
+    stepFrames(1);
+    recorder->frameDone(kFrame, scene);
+    replay::Recorder::active()->storeWritten("k", "v"); // a script's write after the last frame
+    Recording& done = recorder->finish();
+    events->dispatchTouchEnded(0, engine::Vec2(3, 3)); // after finish: not recorded
+    EXPECT_EQ(replay::Recorder::active(), nullptr);
+
+    ASSERT_EQ(done.events.size(), 4u);
+    const long frames[] = {0, 1, 2, 3};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(done.events[i].frame, frames[i]) << i;
+    }
+    ASSERT_EQ(done.frames.size(), 3u);
+    EXPECT_EQ(done.frames[0].print, replay::fingerprint(scene)) << "an unchanged scene";
+    EXPECT_EQ(done.frames[0].screen, "Scene");
+}
+
+TEST_F(RecorderTest, TheFingerprintSeesWhatTheGameShowsAndNotWhereItLives) {
+    engine::Scene* scene = runScene();
+    engine::Node* node = engine::Node::create();
+    node->setName("hero");
+    scene->addChild(node);
+    const uint32_t before = replay::fingerprint(scene);
+    engine::Node* sibling = engine::Node::create();
+    scene->addChild(sibling);
+    struct Change {
+        const char* what;
+        std::function<void()> apply, undo;
+    };
+    const Change changes[] = {
+        {"position", [&] { node->setPositionX(0.001f); }, [&] { node->setPositionX(0); }},
+        {"rotation", [&] { node->setRotation(1); }, [&] { node->setRotation(0); }},
+        {"scale", [&] { node->setScaleY(2); }, [&] { node->setScaleY(1); }},
+        {"visibility", [&] { node->setVisible(false); }, [&] { node->setVisible(true); }},
+        {"opacity", [&] { node->setOpacity(254); }, [&] { node->setOpacity(255); }},
+        {"name", [&] { node->setName("hera"); }, [&] { node->setName("hero"); }},
+        {"tag", [&] { node->setTag(7); }, [&] { node->setTag(-1); }},
+        // The later child drawn first: the same nodes in another order.
+        {"z order", [&] { sibling->setLocalZOrder(-1); }, [&] { sibling->setLocalZOrder(0); }},
+    };
+    const uint32_t withSibling = replay::fingerprint(scene);
+    EXPECT_NE(withSibling, before) << "a node more";
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_NE(replay::fingerprint(scene), withSibling) << c.what;
+        c.undo();
+        EXPECT_EQ(replay::fingerprint(scene), withSibling) << c.what << " undone";
+    }
+    // The same tree built again elsewhere in memory has the same fingerprint.
+    sibling->removeFromParent();
+    node->removeFromParent();
+    engine::Node* again = engine::Node::create();
+    again->setName("hero");
+    scene->addChild(again);
+    EXPECT_EQ(replay::fingerprint(scene), before);
 }
