@@ -1,4 +1,4 @@
-# Records a scripted battle of level 1 and replays it: as recorded it matches; with one touch
+# Records ten seconds of a scripted battle of level 1 and replays it: as recorded it matches; with one touch
 # moved by a point it diverges at the frame after that touch; with a changed end store it names
 # the key; cut short it is refused with its line; from a saved profile it matches too; a
 # non-empty --writable is refused.
@@ -24,13 +24,13 @@ function(expect_in text wanted)
 endfunction()
 
 set(battle --headless --mute --seed 1 --scene battle --level 1 --skip-guide
-    --script ${SCRIPTS}/battle_level01.vts)
+    --script ${SCRIPTS}/battle_drags.vts)
 
 # As recorded.
 run(0 ${battle} --writable ${WORK}/fresh --record ${WORK}/level1.rec)
 run(0 --replay ${WORK}/level1.rec)
 expect_in("${out}" "the replay matches its recording")
-expect_in("${out}" "ending on GameWinScene")
+expect_in("${out}" "(601 frames, ending on GameScene)")
 file(READ ${WORK}/level1.rec recording)
 
 # The 100th finger move one point higher: the frame after it is the first to differ.
@@ -53,11 +53,11 @@ run(1 --replay ${WORK}/moved.rec)
 expect_in("${err}" "diverged at frame ${diverges}: ")
 
 # The end store is compared key by key.
-string(REGEX REPLACE "\nfinal complateLevel [^\n]*\n" "\nfinal complateLevel 7\n" changed
+string(REGEX REPLACE "\nfinal resetFlag false\n" "\nfinal resetFlag true\n" changed
     "${recording}")
 file(WRITE ${WORK}/store.rec "${changed}")
 run(1 --replay ${WORK}/store.rec)
-expect_in("${err}" "store complateLevel: recorded \"7\", replayed \"1\"")
+expect_in("${err}" "store resetFlag: recorded \"true\", replayed \"false\"")
 
 # A recording cut short is refused with its file and line, and nothing runs.
 string(FIND "${recording}" "\nend " end_at)
