@@ -5,6 +5,7 @@
 #include "core/BackKey.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
+#include "core/InputObserver.h"
 #include "core/KeyPress.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
@@ -132,6 +133,10 @@ void DesktopInput::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_HIDDEN:
             if (!_inBackground) {
                 _inBackground = true;
+                engine::ObservedInput input;
+                if (engine::InputObserver* observer = input.observer()) {
+                    observer->background();
+                }
                 _app.applicationDidEnterBackground();
             }
             break;
@@ -140,6 +145,10 @@ void DesktopInput::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MAXIMIZED:
             if (_inBackground) {
                 _inBackground = false;
+                engine::ObservedInput input;
+                if (engine::InputObserver* observer = input.observer()) {
+                    observer->foreground();
+                }
                 _app.applicationWillEnterForeground();
             }
             break;

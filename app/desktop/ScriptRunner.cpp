@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "ClockText.h"
+#include "Replay.h"
 #include "SceneQuery.h"
 
 #include "shell/StringHelper.h"
@@ -24,6 +25,13 @@
 using namespace engine;
 
 namespace {
+
+// A recording replays the clock where the script put it.
+void noteClock() {
+    if (replay::Recorder* recorder = replay::Recorder::active()) {
+        recorder->clockSet(Clock::now());
+    }
+}
 
 // Game time is summed in frames of float seconds: a wait is over within a microsecond of its
 // length, so "wait 1" at 1/60 s is exactly 60 frames.
@@ -195,6 +203,9 @@ bool ScriptRunner::start(const ScriptCommand& cmd) {
         // A player's saved progress, set as a test's starting point; screens read it when
         // they are built, so it shows from the next screen on.
         DataConfigManager::sharedDataConfigManager()->savedataToSql(cmd.name, cmd.value);
+        if (replay::Recorder* recorder = replay::Recorder::active()) {
+            recorder->storeWritten(cmd.name, cmd.value);
+        }
         return true;
     case Kind::ExpectStore:
         return check(
@@ -202,6 +213,7 @@ bool ScriptRunner::start(const ScriptCommand& cmd) {
             quoted(DataConfigManager::sharedDataConfigManager()->loadDataFromSql(cmd.name)));
     case Kind::ClockSet:
         Clock::useFixed(cmd.clock);
+        noteClock();
         return true;
     case Kind::ClockMove:
         // On the system clock the move fixes it where it stands: from then on it goes with game
@@ -213,6 +225,7 @@ bool ScriptRunner::start(const ScriptCommand& cmd) {
             return fail(cmd, "the clock cannot go back before 1970");
         }
         Clock::advance(cmd.clock);
+        noteClock();
         return true;
     case Kind::ExpectClock: {
         std::string shown = formatClockMoment(Clock::localTime());

@@ -7,6 +7,7 @@
 #include "FpsOverlay.h"
 #include "LayoutPreview.h"
 #include "LevelDump.h"
+#include "Replay.h"
 #include "SceneQuery.h"
 #include "Script.h"
 #include "ScriptRunner.h"
@@ -19,6 +20,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/SdlMixerAudioBackend.h"
 #include "base/Log.h"
+#include "core/Clock.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "platform/GLView.h"
@@ -29,7 +31,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -87,10 +92,20 @@ bool scriptTakesScreenshots(const Script& script) {
 
 /// Everything one run needs besides the application: the frames' backend, the script.
 struct Run {
+    explicit Run(const CommandLine& commandLine) : args(commandLine) {}
     const CommandLine& args;
     std::shared_ptr<engine::SdlRenderBackend> frames; // null: nothing drawn
     std::shared_ptr<FpsOverlay> fps;
     std::optional<ScriptRunner> script;
+    /// --record: the run's start until the first frame, then the recorder.
+    std::optional<replay::Recording> recordStart;
+    std::unique_ptr<replay::Recorder> recorder;
+    /// --replay: the recording and its check.
+    std::optional<replay::Recording> recording;
+    std::optional<replay::Checker> checker;
+    /// The running screen when the run ended, and the frames a replay ran.
+    std::string endScreen;
+    long replayedFrames = 0;
     std::optional<Autopilot> autopilot;
     std::optional<AutopilotBattle> lastFlown; // the last battle the autopilot ended
 
@@ -236,6 +251,9 @@ int runHeadless(Run& run, engine::HeadlessHost& host) {
             director->setRenderBackend(draw ? run.frames : nullptr);
         }
         host.stepFrames(1);
+        if (run.recorder) {
+            run.recorder->frameDone(step, director->getRunningScene());
+        }
         if (!run.scriptStep(step, exitCode) || !run.autopilotStep(step)) {
             break;
         }
@@ -243,6 +261,26 @@ int runHeadless(Run& run, engine::HeadlessHost& host) {
     std::printf("vantor: ran %d frames (%.2f s of game time); running scene: %s\n",
                 host.framesStepped(), host.framesStepped() * step, runningScreen().c_str());
     return exitCode;
+}
+
+/// A replay: the recorded frames at their own steps, the recorded inputs between them, each
+/// frame checked against its fingerprint.
+int runReplay(Run& run, engine::HeadlessHost& host) {
+    const replay::Recording& recording = *run.recording;
+    replay::Checker& checker = *run.checker;
+    engine::Director* director = engine::Director::getInstance();
+    const long total = static_cast<long>(recording.frames.size());
+    checker.playInputs(0);
+    while (!director->isEndRequested() && host.framesStepped() < total) {
+        const long frame = host.framesStepped();
+        host.stepFrame(recording.frames[static_cast<std::size_t>(frame)].step);
+        checker.frameDone(frame + 1, director->getRunningScene());
+        checker.playInputs(frame + 1);
+    }
+    run.replayedFrames = host.framesStepped();
+    std::printf("vantor: replayed %d of %ld frames; running scene: %s\n", host.framesStepped(),
+                total, runningScreen().c_str());
+    return EXIT_OK;
 }
 
 /// The window: real frame time (capped), paced at the director's animation interval.
@@ -276,6 +314,12 @@ int runWindow(Run& run, AppDelegate& app) {
         double dt = std::min((now - last) / frequency, kMaxFrameSeconds);
         last = now;
         director->mainLoop(static_cast<float>(dt));
+        if (run.recorder) {
+            // As headless: the loads land on the frame after their request, so the replay's
+            // frames see them where these did.
+            engine::HeadlessHost::waitForLoads();
+            run.recorder->frameDone(static_cast<float>(dt), director->getRunningScene());
+        }
         gameSeconds += dt;
         ++frames;
         if (!run.scriptStep(static_cast<float>(dt), exitCode) ||
@@ -354,10 +398,22 @@ int play(Run& run, engine::HeadlessHost& host, AppDelegate& app, SDL_Window* win
         director->replaceScene(scene);
     }
     run.installBackend();
+    if (run.recordStart) {
+        // The frame size as the first frame sees it: the window's own, once it is open.
+        if (engine::GLView* view = director->getOpenGLView()) {
+            run.recordStart->width = view->getFrameSize().width;
+            run.recordStart->height = view->getFrameSize().height;
+        }
+        run.recorder = std::make_unique<replay::Recorder>(std::move(*run.recordStart));
+        run.recordStart.reset();
+    }
 
-    int exitCode = window ? runWindow(run, app) : runHeadless(run, host);
+    int exitCode = window        ? runWindow(run, app)
+                   : run.checker ? runReplay(run, host)
+                                 : runHeadless(run, host);
     run.reportUnfinishedScript(args.scriptPath, exitCode);
     run.autopilotOutcome(exitCode);
+    run.endScreen = runningScreen();
 
     if (!args.screenshotPath.empty()) {
         if (run.frames && run.frames->saveScreenshot(args.screenshotPath)) {
@@ -370,6 +426,158 @@ int play(Run& run, engine::HeadlessHost& host, AppDelegate& app, SDL_Window* win
     }
     if (run.fps) {
         std::printf("vantor: %s\n", run.fps->summary().c_str());
+    }
+    return exitCode;
+}
+
+std::string dataBaseIn(const std::string& folder) {
+    return folder + AppDelegate::kDataBaseName;
+}
+
+bool readWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return !in.bad();
+}
+
+/// --record: the run's start as the launch will find it, before anything of the launch runs.
+bool startRecording(CommandLine& args, const engine::HeadlessHost::Config& config,
+                    replay::Recording& start) {
+    if (!args.seed && !args.clockStart) {
+        // Chosen from the time, so the run starts now; written down, so its replay starts alike.
+        args.seed = std::lround(engine::Clock::now() - engine::Clock::replayEpoch(0));
+    }
+    start.seed = args.seed.value_or(0);
+    start.clockStart = args.clockStart;
+    start.step = config.frameInterval;
+    start.width = config.frameSize.width;
+    start.height = config.frameSize.height;
+    start.level = args.level;
+    start.sideLevel = args.sideLevel;
+    start.scene = args.sceneName;
+    start.skipGuide = args.skipGuide;
+    start.mute = args.mute;
+    for (const std::string& name : replay::carriedFiles()) {
+        const std::string path = config.writablePath + name;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+            continue;
+        }
+        std::string text;
+        if (!readWholeFile(path, text)) {
+            std::fprintf(stderr, "vantor: cannot read %s to record it\n", path.c_str());
+            return false;
+        }
+        start.files[name] = text;
+    }
+    std::string error;
+    if (!replay::readStore(dataBaseIn(config.writablePath), start.store, error)) {
+        std::fprintf(stderr, "vantor: cannot read the store to record it: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+/// --replay: reads the recording and takes its start for the command line's. EXIT_OK or the
+/// status to leave with.
+int loadRecording(CommandLine& args, replay::Recording& recording) {
+    std::string text;
+    if (!readWholeFile(args.replayPath, text)) {
+        std::fprintf(stderr, "vantor: cannot read the recording %s\n", args.replayPath.c_str());
+        return EXIT_USAGE;
+    }
+    std::string error;
+    if (!replay::parseRecording(text, args.replayPath, recording, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return EXIT_USAGE;
+    }
+    args.seed = recording.seed;
+    args.clockStart = recording.clockStart;
+    args.level = recording.level;
+    args.sideLevel = recording.sideLevel;
+    args.sceneName = recording.scene;
+    args.skipGuide = recording.skipGuide;
+    args.mute = recording.mute;
+    return EXIT_OK;
+}
+
+/// The replay's fresh folder (--writable DIR, which must be empty, or a new temporary one)
+/// holding the recorded start: the files and the store. EXIT_OK or the status to leave with.
+int replayFolder(const CommandLine& args, const replay::Recording& recording, std::string& folder,
+                 bool& temporary) {
+    std::error_code ec;
+    temporary = args.writablePath.empty();
+    if (temporary) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "vantor-replay-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "vantor: cannot make a folder to replay in\n");
+            return EXIT_FAILED;
+        }
+        folder = absoluteFolder(pattern);
+    } else {
+        folder = absoluteFolder(args.writablePath);
+        if (std::filesystem::exists(folder, ec) && !std::filesystem::is_empty(folder, ec)) {
+            std::fprintf(stderr, "vantor: a replay starts from an empty folder; %s is not\n",
+                         folder.c_str());
+            return EXIT_USAGE;
+        }
+        std::filesystem::create_directories(folder, ec);
+    }
+    for (const auto& [name, text] : recording.files) {
+        std::ofstream out(folder + name, std::ios::binary);
+        if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
+            std::fprintf(stderr, "vantor: cannot write %s%s\n", folder.c_str(), name.c_str());
+            return EXIT_FAILED;
+        }
+    }
+    std::string error;
+    if (recording.store && !replay::writeStore(dataBaseIn(folder), *recording.store, error)) {
+        std::fprintf(stderr, "vantor: cannot write the recorded store: %s\n", error.c_str());
+        return EXIT_FAILED;
+    }
+    return EXIT_OK;
+}
+
+/// After the run: writes the recording, or checks the replay against its recording.
+int finishRecordOrReplay(Run& run, const std::string& folder, int exitCode) {
+    std::optional<replay::Store> store;
+    std::string error;
+    if ((run.recorder || run.checker) && !replay::readStore(dataBaseIn(folder), store, error)) {
+        std::fprintf(stderr, "vantor: cannot read the store after the run: %s\n", error.c_str());
+        return EXIT_FAILED;
+    }
+    if (run.recorder) {
+        replay::Recording& recording = run.recorder->finish();
+        recording.endScreen = run.endScreen;
+        recording.endStore = store;
+        std::ofstream out(run.args.recordPath, std::ios::binary);
+        if (!(out << replay::writeRecording(recording)) || !out.flush()) {
+            std::fprintf(stderr, "vantor: cannot write the recording %s\n",
+                         run.args.recordPath.c_str());
+            return EXIT_FAILED;
+        }
+        std::printf("vantor: recorded %zu frames to %s\n", recording.frames.size(),
+                    run.args.recordPath.c_str());
+    }
+    if (run.checker) {
+        const std::vector<std::string> differences =
+            run.checker->report(run.replayedFrames, run.endScreen, store);
+        if (!differences.empty()) {
+            std::fprintf(stderr, "vantor: the replay of %s does not match its recording:\n",
+                         run.args.replayPath.c_str());
+            for (const std::string& line : differences) {
+                std::fprintf(stderr, "  %s\n", line.c_str());
+            }
+            return EXIT_FAILED;
+        }
+        std::printf("vantor: the replay matches its recording (%ld frames, ending on %s)\n",
+                    run.replayedFrames, run.endScreen.c_str());
     }
     return exitCode;
 }
@@ -397,6 +605,18 @@ int main(int argc, char** argv) {
         std::fputs(dump.c_str(), stdout);
         return EXIT_OK;
     }
+    if (!args.recordPath.empty() && !args.layoutPath.empty()) {
+        // A recording starts the game as the command line did; a layout alone is no game.
+        std::fprintf(stderr, "vantor: --record records a game, not a --layout preview\n");
+        return EXIT_USAGE;
+    }
+    std::optional<replay::Recording> recording;
+    if (!args.replayPath.empty()) {
+        recording.emplace();
+        if (int code = loadRecording(args, *recording); code != EXIT_OK) {
+            return code;
+        }
+    }
     registerGameScenes();
     if (!args.sceneName.empty() && !SceneRegistry::getInstance().hasScene(args.sceneName)) {
         std::string known;
@@ -417,6 +637,20 @@ int main(int argc, char** argv) {
     }
 
     engine::HeadlessHost::Config config;
+    bool temporaryFolder = false;
+    if (recording) {
+        std::string folder;
+        if (int code = replayFolder(args, *recording, folder, temporaryFolder); code != EXIT_OK) {
+            if (temporaryFolder && !folder.empty()) {
+                std::error_code ec;
+                std::filesystem::remove_all(folder, ec);
+            }
+            return code;
+        }
+        args.writablePath = folder;
+        config.frameSize = engine::Size(recording->width, recording->height);
+        config.frameInterval = recording->step;
+    }
     config.writablePath = args.writablePath.empty() ? defaultWritablePath() : args.writablePath;
     if (config.writablePath.empty()) {
         std::fprintf(stderr, "vantor: no home folder to keep the player's data in; give "
@@ -425,12 +659,20 @@ int main(int argc, char** argv) {
     }
     // Fixed once: every player file is then found under the same absolute folder.
     config.writablePath = absoluteFolder(config.writablePath);
+    config.frameSize =
+        recording ? config.frameSize : engine::Size(args.windowWidth, args.windowHeight);
+    std::optional<replay::Recording> recordStart;
+    if (!args.recordPath.empty()) {
+        recordStart.emplace();
+        if (!startRecording(args, config, *recordStart)) {
+            return EXIT_FAILED;
+        }
+    }
     config.assetPaths = {args.assetsPath.empty() ? std::string(VANTOR_DEFAULT_ASSETS)
                                                  : args.assetsPath};
     config.fixedClock = args.seed.has_value() || args.clockStart.has_value();
     config.clockStart = args.clockStart;
     config.seed = args.seed.value_or(0);
-    config.frameSize = engine::Size(args.windowWidth, args.windowHeight);
 
     // The window comes first so that a machine without a display can fall back to headless.
     SDL_Window* window = nullptr;
@@ -450,7 +692,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    Run run{args, nullptr, nullptr, std::nullopt, std::nullopt, std::nullopt};
+    Run run(args);
     if (window) {
         run.frames = engine::SdlRenderBackend::createForWindow(window, false);
         if (!run.frames) {
@@ -468,9 +710,14 @@ int main(int argc, char** argv) {
     if (args.autoplay) {
         run.autopilot.emplace(autopilotSkill(args), args.autoplayRevives, config.seed);
     }
+    run.recordStart = std::move(recordStart);
+    if (recording) {
+        run.recording = std::move(recording);
+        run.checker.emplace(*run.recording);
+    }
 
     // Started before the launch, so that the loading screen's first cue already sounds.
-    if (!args.mute) {
+    if (!args.mute && !run.checker) {
         engine::AudioEngine::setBackend(engine::SdlMixerAudioBackend::open(args.headless));
     }
 
@@ -488,6 +735,11 @@ int main(int argc, char** argv) {
         if (quit) {
             std::printf("vantor: the game asked to quit\n");
         }
+        exitCode = finishRecordOrReplay(run, config.writablePath, exitCode);
+    }
+    if (temporaryFolder) {
+        std::error_code ec;
+        std::filesystem::remove_all(config.writablePath, ec);
     }
     if (window) {
         SDL_DestroyWindow(window);

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/EventListenerTouchOneByOne.h"
+#include "core/InputObserver.h"
 #include "core/Touch.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
@@ -213,6 +214,10 @@ std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::beganOrder() co
 }
 
 void EventDispatcher::dispatchTouch(EventTouch::EventCode phase, int id, const Vec2& location) {
+    ObservedInput input;
+    if (InputObserver* observer = input.observer()) {
+        observer->touch(phase, id, location);
+    }
     if (!_enabled) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "core/KeyPress.h"
 
+#include "core/InputObserver.h"
 #include "core/NotificationCenter.h"
 
 namespace engine {
@@ -9,6 +10,10 @@ std::string keyNotification(const std::string& name) {
 }
 
 void pressKey(const std::string& name) {
+    ObservedInput input;
+    if (InputObserver* observer = input.observer()) {
+        observer->key(name);
+    }
     NotificationCenter::getInstance()->postNotification(keyNotification(name));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/GLView.h"
 
+#include "core/InputObserver.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -13,6 +15,10 @@ GLView* GLView::createWithRect(const std::string& name, const Rect& rect, float 
 }
 
 void GLView::setFrameSize(float width, float height) {
+    ObservedInput input;
+    if (InputObserver* observer = input.observer()) {
+        observer->frameSize(width, height);
+    }
     _frameSize = Size(width, height);
     if (_designSize == Size::ZERO) {
         _designSize = _frameSize;

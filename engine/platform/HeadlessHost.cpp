@@ -9,6 +9,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/FileUtils.h"
+#include "core/InputObserver.h"
 #include "core/NotificationCenter.h"
 #include "core/UserDefault.h"
 #include "platform/Application.h"
@@ -58,14 +59,22 @@ bool HeadlessHost::launch() {
 void HeadlessHost::stepFrames(int count) {
     Director* director = Director::getInstance();
     for (int i = 0; i < count && !director->isEndRequested(); ++i) {
-        director->mainLoop(_config.frameInterval);
-        ++_frames;
-        if (_config.waitForLoads) {
-            // A skeleton's decode queues its picture loads, so it is waited for first.
-            ArmatureDataManager::getInstance()->waitForAsyncLoads();
-            TextureCache::getInstance()->waitForAsyncLoads();
-        }
+        stepFrame(_config.frameInterval);
     }
+}
+
+void HeadlessHost::stepFrame(float seconds) {
+    Director::getInstance()->mainLoop(seconds);
+    ++_frames;
+    if (_config.waitForLoads) {
+        waitForLoads();
+    }
+}
+
+void HeadlessHost::waitForLoads() {
+    // A skeleton's decode queues its picture loads, so it is waited for first.
+    ArmatureDataManager::getInstance()->waitForAsyncLoads();
+    TextureCache::getInstance()->waitForAsyncLoads();
 }
 
 void HeadlessHost::stepSeconds(float seconds) {
@@ -92,10 +101,18 @@ void HeadlessHost::tap(const Vec2& point, int id) {
 }
 
 void HeadlessHost::enterBackground() {
+    ObservedInput input;
+    if (InputObserver* observer = input.observer()) {
+        observer->background();
+    }
     _app.applicationDidEnterBackground();
 }
 
 void HeadlessHost::enterForeground() {
+    ObservedInput input;
+    if (InputObserver* observer = input.observer()) {
+        observer->foreground();
+    }
     _app.applicationWillEnterForeground();
 }
 

@@ -45,6 +45,11 @@ public:
     bool launch();
     /// Steps frames at the configured interval; stops early when the game asked to end.
     void stepFrames(int count);
+    /// One frame of `seconds` (a recorded frame's own step), loads waited for as configured.
+    void stepFrame(float seconds);
+    /// Waits for the background loads in flight, as headless frames do after each frame: a
+    /// window that records a run calls it too, so the loads land on the same frames.
+    static void waitForLoads();
     /// Steps as many frames as `seconds` takes at the configured interval.
     void stepSeconds(float seconds);
     int framesStepped() const { return _frames; }

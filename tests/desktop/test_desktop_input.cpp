@@ -6,6 +6,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/EventListenerTouchOneByOne.h"
+#include "core/InputObserver.h"
 #include "core/KeyPress.h"
 #include "core/NotificationCenter.h"
 #include "core/Touch.h"
@@ -177,4 +178,38 @@ TEST_F(DesktopInputTest, MinimiseAndRestoreAreBackgroundAndForegroundOnce) {
     input.handle(windowEvent(SDL_WINDOWEVENT_SHOWN));
     input.handle(windowEvent(SDL_WINDOWEVENT_RESTORED));
     EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+}
+
+TEST_F(DesktopInputTest, EveryWindowInputReachesTheInputObserverOnceInOrder) {
+    struct Seen : InputObserver {
+        std::vector<std::string> lines;
+        void touch(EventTouch::EventCode phase, int, const Vec2& at) override {
+            lines.push_back("touch " + std::to_string(static_cast<int>(phase)) + " " +
+                            std::to_string(static_cast<int>(at.x + 0.5f)) + "," +
+                            std::to_string(static_cast<int>(at.y + 0.5f)));
+        }
+        void key(const std::string& name) override { lines.push_back("key " + name); }
+        void backKey() override { lines.push_back("back"); }
+        void background() override { lines.push_back("background"); }
+        void foreground() override { lines.push_back("foreground"); }
+        void frameSize(float w, float h) override {
+            lines.push_back("size " + std::to_string(static_cast<int>(w)) + "x" +
+                            std::to_string(static_cast<int>(h)));
+        }
+    } seen;
+    setInputObserver(&seen);
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 300, 400));
+    input.handle(mouseMotion(75, 0));
+    input.handle(mouseButton(SDL_MOUSEBUTTONUP, 525, 800));
+    input.handle(keyDown(SDLK_ESCAPE));
+    input.handle(keyDown(SDLK_2));
+    input.handle(keyDown(SDLK_2, true));
+    input.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    input.handle(windowEvent(SDL_WINDOWEVENT_HIDDEN));
+    input.handle(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    input.handle(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1080, 2340));
+    setInputObserver(nullptr);
+    EXPECT_EQ(seen.lines, (std::vector<std::string>{"touch 0 540,960", "touch 1 0,1920",
+                                                    "touch 2 1080,0", "back", "key 2", "background",
+                                                    "foreground", "size 1080x2340"}));
 }
