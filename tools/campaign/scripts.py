@@ -87,9 +87,60 @@ def battle_lines(autoplay):
             [OUTCOME_MARK, f"await {DRAG_OUTCOME_SECONDS} scene GameWinScene"])
 
 
-def level_script(level, plan, autoplay, stamina=None, guide=5, completed=0):
-    """Title, hangar, map, dialogue, item shop, battle, up to the outcome screen. At guide
-    stage 3 the map points at level 3 once it is open and the item shop has a step."""
+# The map's scroll view shows design y 40 … 1540; a level button is tapped inside this band.
+MAP_SHOWN = (200, 1380)
+MAP_MIDDLE = 790
+MAP_DRAG_X = 60  # left of every level button
+MAP_DRAG_MOST = 1200
+
+
+def map_probe_script(dump_path):
+    """Up to the map as it opens, its node tree dumped: where each level button lies."""
+    return "\n".join(["await 10 scene MainScene", "tap Button_start", "await 5 scene PlaneConfigScene",
+                      "wait 1.2", "tap Button_start", "await 5 scene MapSelectScene", "wait 1",
+                      f"dump {quoted(dump_path)}", "quit"]) + "\n"
+
+
+def quoted(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def level_button_heights(dump):
+    """Each level's button centre (design y) in a map dump, by level."""
+    found = {}
+    stack = [dump.get("root", {})] if isinstance(dump, dict) else []
+    while stack:
+        node = stack.pop()
+        if not isinstance(node, dict):
+            continue
+        tag, y, height = node.get("tag"), node.get("y"), node.get("height")
+        if (isinstance(tag, int) and LEVEL_TAG_BASE < tag <= LEVEL_TAG_BASE + 60
+                and isinstance(y, (int, float)) and isinstance(height, (int, float))):
+            found[tag - LEVEL_TAG_BASE] = y + height / 2
+        children = node.get("children")
+        if isinstance(children, list):
+            stack.extend(children)
+    return found
+
+
+def map_scroll(centre):
+    """The drags that bring a button centred at design y CENTRE into the shown band."""
+    if centre is None or MAP_SHOWN[0] <= centre <= MAP_SHOWN[1]:
+        return []
+    lines = []
+    left = MAP_MIDDLE - centre  # the content follows the finger
+    while abs(left) > 1:
+        step = max(-MAP_DRAG_MOST, min(MAP_DRAG_MOST, left))
+        start = MAP_MIDDLE - step / 2
+        lines += [f"drag {MAP_DRAG_X} {start:.0f} {MAP_DRAG_X} {start + step:.0f} 1", "wait 0.5"]
+        left -= round(step)
+    return lines
+
+
+def level_script(level, plan, autoplay, stamina=None, guide=5, completed=0, scroll=()):
+    """Title, hangar, map (scrolled to the level), dialogue, item shop, battle, up to the
+    outcome screen. At guide stage 3 the map points at level 3 once it is open and the item
+    shop has a step."""
     lines = ["await 10 scene MainScene"]
     if stamina is not None:
         lines.append(f"store money_tili {stamina}")
@@ -97,6 +148,7 @@ def level_script(level, plan, autoplay, stamina=None, guide=5, completed=0):
     lines += ["tap Button_start", "await 5 scene MapSelectScene", "wait 1"]
     if guide == 3 and completed >= 2:
         lines += talk(17)
+    lines += list(scroll)
     lines += [f"tap #{LEVEL_TAG_BASE + level}", "await 5 visible DuihuaLayer/Button_skip",
               "tap DuihuaLayer/Button_skip", "await 5 visible ItemsBuyLayer/Button_start"]
     if guide == 3:

@@ -45,6 +45,7 @@ class Campaign:
         self.day, self.day_battles, self.signed_in = START.date(), 0, None
         self.steps = self.battles = self.waited_minutes = self.replays = 0
         self.rows, self.bot_lines = [], 0
+        self.map_heights = {}  # by levels passed: where the map, as it opens, puts each button
         self.end = "levels done"
 
     def store(self):
@@ -91,6 +92,23 @@ class Campaign:
             if isinstance(found, dict):
                 return found
         return {}
+
+    def scroll_to(self, level, completed):
+        """The drags that show the level's button; the map opens at the next level's chapter,
+        so where the buttons lie is probed once for each number of levels passed."""
+        if completed not in self.map_heights:
+            dump_path = os.path.join(self.dir, "steps", f"map-{completed:02d}.json")
+            code, line, _, path = self.run(scripts.map_probe_script(dump_path), battle=False)
+            try:
+                with open(dump_path, encoding="utf-8") as dump:
+                    heights = scripts.level_button_heights(json.load(dump))
+            except (OSError, ValueError):
+                heights = {}
+            if code != 0 or level not in heights:
+                self.end = f"the map probe failed at {path}:{line}"
+                return None
+            self.map_heights[completed] = heights
+        return scripts.map_scroll(self.map_heights[completed].get(level))
 
     def pass_time(self, stamina):
         """A new day after a day's battles; waiting while stamina comes back. Returns the
@@ -161,9 +179,13 @@ class Campaign:
                 current = self.store()
             wanted = policy.plan(current, self.settings)
             wanted.hangar = []
+            scroll = self.scroll_to(level, current.completed)
+            if scroll is None:
+                return
             stamina = self.pass_time(current.stamina)
             text = scripts.level_script(level, wanted, self.autoplay, stamina=stamina,
-                                        guide=current.guide, completed=current.completed)
+                                        guide=current.guide, completed=current.completed,
+                                        scroll=scroll)
             code, line, seconds, path = self.run(text, battle=True)
             after = self.store()
             bot = self.bot_line() if self.autoplay else {}

@@ -113,6 +113,21 @@ class GameTest(unittest.TestCase):
         # Plane 1's star-up asks its grade, 0, of each material.
         self.assertEqual(after.materials, [1, 1, 1, 1])
 
+    def test_a_level_far_from_where_the_map_opens_is_scrolled_to(self):
+        campaign = simulate.Campaign(VANTOR, self.folder, "good", 1, 60, policy.Settings(), False, 1)
+        os.makedirs(os.path.join(campaign.dir, "steps"))
+        self.assertEqual(campaign.run("await 10 scene MainScene\nquit\n", battle=False)[0], 0)
+        write_store(os.path.join(campaign.data, profile.DATA_BASE), {**BASE, "complateLevel": 35})
+        for level, drags in ((5, True), (36, False)):
+            with self.subTest(level=level):
+                scroll = campaign.scroll_to(level, 35)
+                self.assertEqual(bool(scroll), drags)
+                text = scripts.level_script(level, policy.Plan(), False, scroll=scroll)
+                # Up to the item shop of that level, not into the battle.
+                text = text[:text.index("tap ItemsBuyLayer/Button_start")] + f"expect store currentLevel {level}\nquit\n"
+                code, line, _, path = campaign.run(text, battle=False)
+                self.assertEqual(code, 0, read(path[:-4] + ".log") if code else "")
+
     def test_a_new_player_plays_the_guide_then_loses_level_2_and_replays_level_1(self):
         settings = policy.Settings(defeats_before_replays=2, replays=1)
         campaign = simulate.Campaign(VANTOR, self.folder, "casual", 3, 2, settings, False, 4)
