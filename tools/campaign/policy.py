@@ -27,6 +27,7 @@ class Settings:
     defeats_before_replays: int = 3
     replays: int = 2
     attempts_per_level: int = 12
+    side_level_attempts: int = 3
     battles_per_day: int = 12
 
 

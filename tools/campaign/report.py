@@ -16,6 +16,10 @@ SKILLS = ("good", "casual")
 PLOTS = ("clear_rate.png", "time_deaths.png", "currencies.png", "plane_level.png")
 
 
+def main_levels(rows):
+    return [r for r in rows if not r.get("side")]
+
+
 def read_results(folder):
     """The battle rows and the campaign summaries of a results folder. A line that does not
     read is skipped and counted, never taken for a battle."""
@@ -68,8 +72,8 @@ def level_table(rows, skill):
            "Time (s) | Deaths | Revives | Coins a battle | Crystals a battle | Chests a battle | "
            "Materials a battle | Plane (level, stars) at the clear | Wingmen, barrages, armours |",
            "|" + "---|" * 16]
-    for level in sorted({r["level"] for r in mine}):
-        here = [r for r in mine if r["level"] == level]
+    for side, level in sorted({(bool(r.get("side")), r["level"]) for r in mine}):
+        here = [r for r in mine if r["level"] == level and bool(r.get("side")) == side]
         tries = [r for r in here if r.get("kind") != "replay"]
         reached = {(r["skill"], r.get("seed")) for r in tries}
         first = {(r["skill"], r.get("seed")) for r in tries if r.get("attempt") == 1 and r["result"] == "won"}
@@ -78,7 +82,7 @@ def level_table(rows, skill):
         plane = [f"{r.get('plane')} ({r.get('plane_level')}, {r.get('plane_star')})" for r in clears]
         gear = [f"{r.get('wingmen')}, {r.get('barrages')}, {r.get('armours')}" for r in clears]
         out.append("| " + " | ".join([
-            str(level), str(len(reached)), percent(len(first), len(reached)),
+            f"side {level}" if side else str(level), str(len(reached)), percent(len(first), len(reached)),
             percent(len(cleared), len(reached)), mean(numbers(clears, "attempt")),
             str(sum(1 for r in here if r.get("kind") == "replay")), mean(numbers(clears, "stars")),
             mean(numbers(here, "seconds"), 0), mean(numbers(here, "deaths")),
@@ -103,7 +107,7 @@ def chapter_table(rows):
            "Plane level at the start | Next level (coins) | Passes for it | Passes for 100 crystals |",
            "|" + "---|" * 10]
     for skill in SKILLS:
-        mine = [r for r in rows if r["skill"] == skill]
+        mine = [r for r in main_levels(rows) if r["skill"] == skill]
         for chapter in sorted({(r["level"] - 1) // LEVELS_A_CHAPTER + 1 for r in mine}):
             here = [r for r in mine if (r["level"] - 1) // LEVELS_A_CHAPTER + 1 == chapter]
             wins = [r for r in here if r["result"] == "won"]
@@ -136,6 +140,7 @@ def campaign_table(campaigns):
 
 
 def by_level(rows, skill, value):
+    rows = main_levels(rows)
     levels = sorted({r["level"] for r in rows if r["skill"] == skill})
     return levels, [value([r for r in rows if r["skill"] == skill and r["level"] == lv]) for lv in levels]
 

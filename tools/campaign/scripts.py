@@ -137,20 +137,26 @@ def map_scroll(centre):
     return lines
 
 
-def level_script(level, plan, autoplay, stamina=None, guide=5, completed=0, scroll=()):
-    """Title, hangar, map (scrolled to the level), dialogue, item shop, battle, up to the
-    outcome screen. At guide stage 3 the map points at level 3 once it is open and the item
-    shop has a step."""
+SIDE_LEVEL_TAG_BASE = 1000
+
+
+def level_script(level, plan, autoplay, stamina=None, guide=5, completed=0, scroll=(), side=False):
+    """Title, hangar, map (scrolled to the level) or for a side level the task board,
+    dialogue, item shop, battle, up to the outcome screen. At guide stage 3 the map points at
+    level 3 once it is open and the item shop has a step."""
     lines = ["await 10 scene MainScene"]
     if stamina is not None:
         lines.append(f"store money_tili {stamina}")
     lines += ["tap Button_start", "await 5 scene PlaneConfigScene", "wait 1.2"]
-    lines += ["tap Button_start", "await 5 scene MapSelectScene", "wait 1"]
-    if guide == 3 and completed >= 2:
-        lines += talk(17)
-    lines += list(scroll)
-    lines += [f"tap #{LEVEL_TAG_BASE + level}", "await 5 visible DuihuaLayer/Button_skip",
-              "tap DuihuaLayer/Button_skip", "await 5 visible ItemsBuyLayer/Button_start"]
+    if side:
+        lines += ["tap Button_renwu", "wait 1", f"tap MainTaskLayer/#{SIDE_LEVEL_TAG_BASE + level}"]
+    else:
+        lines += ["tap Button_start", "await 5 scene MapSelectScene", "wait 1"]
+        if guide == 3 and completed >= 2:
+            lines += talk(17)
+        lines += list(scroll) + [f"tap #{LEVEL_TAG_BASE + level}"]
+    lines += ["await 5 visible DuihuaLayer/Button_skip", "tap DuihuaLayer/Button_skip",
+              "await 5 visible ItemsBuyLayer/Button_start"]
     if guide == 3:
         lines += talk(14)
     lines += [f"tap Image_list{row:02d}/Button_buy" for row in plan.shop]

@@ -29,6 +29,7 @@ STAMINA_A_MINUTE = 2
 STAMINA_CAP = 100
 BATTLE_STAMINA = 20
 MAIN_LEVELS = 60
+SIDE_LEVELS_OPEN_AT = (10, 30, 40, 50)  # main levels passed that open side levels 1 … 4
 FAILED_LINE = re.compile(r"(\S+\.vts):(\d+): ")
 GAME_TIME = re.compile(r"ran \d+ frames \(([\d.]+) s of game time\)")
 
@@ -155,10 +156,19 @@ class Campaign:
 
     def levels_loop(self):
         attempts, defeats, pending = {2: 1}, 1, []  # the guide lost level 2 once
+        side_attempts = {}
         while self.battles < self.max_battles:
             current = self.store()
+            side = False
+            # A side level once it opens, until won or tried as often as a player would.
+            open_sides = [k for k, needed in enumerate(SIDE_LEVELS_OPEN_AT, 1)
+                          if current.completed >= needed and not current.side_passed[k - 1]
+                          and side_attempts.get(k, 0) < self.settings.side_level_attempts]
             if pending:
                 level, kind = pending.pop(0), "replay"
+            elif open_sides:
+                level, side = open_sides[0], True
+                kind = "first" if level not in side_attempts else "retry"
             else:
                 level = current.completed + 1
                 if level > self.levels:
@@ -179,13 +189,13 @@ class Campaign:
                 current = self.store()
             wanted = policy.plan(current, self.settings)
             wanted.hangar = []
-            scroll = self.scroll_to(level, current.completed)
+            scroll = [] if side else self.scroll_to(level, current.completed)
             if scroll is None:
                 return
             stamina = self.pass_time(current.stamina)
             text = scripts.level_script(level, wanted, self.autoplay, stamina=stamina,
                                         guide=current.guide, completed=current.completed,
-                                        scroll=scroll)
+                                        scroll=scroll, side=side)
             code, line, seconds, path = self.run(text, battle=True)
             after = self.store()
             bot = self.bot_line() if self.autoplay else {}
@@ -198,20 +208,21 @@ class Campaign:
                 return
             self.battles += 1
             self.day_battles += 1
+            tries = side_attempts if side else attempts
             if kind != "replay":
-                attempts[level] = attempts.get(level, 0) + 1
+                tries[level] = tries.get(level, 0) + 1
             else:
                 self.replays += 1
             spent = sum(price for row, _, price in policy.SHOP_ROWS for _ in range(wanted.shop.count(row)))
-            self.record(dict(level=level, kind=kind, attempt=attempts.get(level, 0), result=result,
+            self.record(dict(level=level, side=side, kind=kind, attempt=tries.get(level, 0), result=result,
                              seconds=number_or_none(bot.get("seconds")) or seconds,
                              deaths=number_or_none(bot.get("deaths")),
                              revives=number_or_none(bot.get("revives")),
-                             stars=after.stars(level) if result == "won" else None,
+                             stars=after.stars(level) if result == "won" and not side else None,
                              **earned(current, after, spent), **gear(current)))
             if result == "won":
                 defeats = 0
-            elif kind != "replay":
+            elif kind != "replay" and not side:
                 defeats += 1
                 if attempts[level] >= self.settings.attempts_per_level:
                     self.end = f"stuck at level {level} after {attempts[level]} attempts"

@@ -113,18 +113,22 @@ class GameTest(unittest.TestCase):
         # Plane 1's star-up asks its grade, 0, of each material.
         self.assertEqual(after.materials, [1, 1, 1, 1])
 
-    def test_a_level_far_from_where_the_map_opens_is_scrolled_to(self):
+    def test_the_step_reaches_the_chosen_levels_item_shop(self):
         campaign = simulate.Campaign(VANTOR, self.folder, "good", 1, 60, policy.Settings(), False, 1)
         os.makedirs(os.path.join(campaign.dir, "steps"))
         self.assertEqual(campaign.run("await 10 scene MainScene\nquit\n", battle=False)[0], 0)
         write_store(os.path.join(campaign.data, profile.DATA_BASE), {**BASE, "complateLevel": 35})
-        for level, drags in ((5, True), (36, False)):
-            with self.subTest(level=level):
-                scroll = campaign.scroll_to(level, 35)
+        # (level, side level, drags on the map, what the store then says)
+        cases = [(5, False, True, "currentLevel 5"),  # the map opens at chapter 4
+                 (36, False, False, "currentLevel 36"),
+                 (2, True, False, "currentZhiXianLevel 2")]
+        for level, side, drags, stored in cases:
+            with self.subTest(level=level, side=side):
+                scroll = [] if side else campaign.scroll_to(level, 35)
                 self.assertEqual(bool(scroll), drags)
-                text = scripts.level_script(level, policy.Plan(), False, scroll=scroll)
-                # Up to the item shop of that level, not into the battle.
-                text = text[:text.index("tap ItemsBuyLayer/Button_start")] + f"expect store currentLevel {level}\nquit\n"
+                text = scripts.level_script(level, policy.Plan(), False, scroll=scroll, side=side)
+                # Up to the item shop, not into the battle.
+                text = text[:text.index("tap ItemsBuyLayer/Button_start")] + f"expect store {stored}\nquit\n"
                 code, line, _, path = campaign.run(text, battle=False)
                 self.assertEqual(code, 0, read(path[:-4] + ".log") if code else "")
 
@@ -167,6 +171,8 @@ def fixture_rows():
                              crystals_held=80, wingmen=0, barrages=1, armours=0))
             if (level, result) == (2, "won"):
                 break
+    # A side level, lost: its own row, not main level 1's and not in the chapter's pay.
+    rows.append(dict(rows[-1], side=True, level=1, kind="first", attempt=1, result="lost", coins=900, battle=5))
     return rows
 
 
@@ -200,7 +206,7 @@ class ReportTest(unittest.TestCase):
 
     def test_tables_of_the_fixture(self):
         rows, broken, text, _ = self.build()
-        self.assertEqual((len(rows), broken), (8, 4))
+        self.assertEqual((len(rows), broken), (9, 4))
         lines = text.splitlines()
         level2 = next(l for l in lines if l.startswith("| 2 | 2 |"))
         cells = [c.strip() for c in level2.strip("|").split("|")]
@@ -209,6 +215,7 @@ class ReportTest(unittest.TestCase):
         self.assertEqual(cells[8], "0.8")  # deaths: 5 of its 6 battles lost
         level1 = next(l for l in lines if l.startswith("| 1 | 2 |"))
         self.assertEqual([c.strip() for c in level1.strip("|").split("|")][2:4], ["100 %", "100 %"])
+        self.assertIn("| side 1 | 1 | 0 % | 0 % |", text)
         chapter = next(l for l in lines[lines.index("### Chapters"):] if l.startswith("| good | 1 |"))
         # Three wins paid 100, 100 and 200 coins; the plane started the chapter at level 2.
         self.assertEqual([c.strip() for c in chapter.strip("|").split("|")][2:9],
