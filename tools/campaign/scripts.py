@@ -140,7 +140,14 @@ def map_scroll(centre):
 SIDE_LEVEL_TAG_BASE = 1000
 
 
-def level_script(level, plan, autoplay, stamina=None, guide=5, completed=0, scroll=(), side=False):
+def chest_lines(count):
+    """On the victory screen: the chests opened one by one, each window closed with OK."""
+    return ["wait 2"] + ["tap Button_kaixiang", "wait 1.5", "tap WindowsEffectLayer/Button_ok",
+                         "wait 1"] * count + ["expect scene GameWinScene"]
+
+
+def level_script(level, plan, autoplay, stamina=None, guide=5, completed=0, scroll=(), side=False,
+                 chests=0):
     """Title, hangar, map (scrolled to the level) or for a side level the task board,
     dialogue, item shop, battle, up to the outcome screen. At guide stage 3 the map points at
     level 3 once it is open and the item shop has a step."""
@@ -162,6 +169,9 @@ def level_script(level, plan, autoplay, stamina=None, guide=5, completed=0, scro
     lines += [f"tap Image_list{row:02d}/Button_buy" for row in plan.shop]
     lines += ["tap ItemsBuyLayer/Button_start", "await 5 scene GameScene"]
     lines += battle_lines(autoplay)
+    # A victory at guide stage 3 talks on; otherwise the chests held before the battle open.
+    if chests and guide != 3:
+        lines += chest_lines(chests)
     lines += ["wait 1", "quit"]
     return "\n".join(lines) + "\n"
 

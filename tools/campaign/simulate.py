@@ -195,7 +195,7 @@ class Campaign:
             stamina = self.pass_time(current.stamina)
             text = scripts.level_script(level, wanted, self.autoplay, stamina=stamina,
                                         guide=current.guide, completed=current.completed,
-                                        scroll=scroll, side=side)
+                                        scroll=scroll, side=side, chests=current.chests)
             code, line, seconds, path = self.run(text, battle=True)
             after = self.store()
             bot = self.bot_line() if self.autoplay else {}
@@ -213,13 +213,15 @@ class Campaign:
                 tries[level] = tries.get(level, 0) + 1
             else:
                 self.replays += 1
+            opened = current.chests if result == "won" and current.guide != 3 else 0
             spent = sum(price for row, _, price in policy.SHOP_ROWS for _ in range(wanted.shop.count(row)))
             self.record(dict(level=level, side=side, kind=kind, attempt=tries.get(level, 0), result=result,
                              seconds=number_or_none(bot.get("seconds")) or seconds,
                              deaths=number_or_none(bot.get("deaths")),
                              revives=number_or_none(bot.get("revives")),
                              stars=after.stars(level) if result == "won" and not side else None,
-                             **earned(current, after, spent), **gear(current)))
+                             chests_opened=opened, **earned(current, after, spent, opened),
+                             **gear(current)))
             if result == "won":
                 defeats = 0
             elif kind != "replay" and not side:
@@ -237,10 +239,12 @@ def number_or_none(value):
     return value if isinstance(value, (int, float)) and not isinstance(value, bool) else None
 
 
-def earned(before, after, coins_spent):
-    """What a battle paid: the store's difference, the item-shop coins spent put back."""
+def earned(before, after, coins_spent, opened):
+    """What a battle paid: the store's difference, the item-shop coins spent put back; the
+    chests opened on its victory screen are in it, and counted as won before."""
     return dict(coins=after.coins - before.coins + coins_spent,
-                crystals=after.crystals - before.crystals, chests=after.chests - before.chests,
+                crystals=after.crystals - before.crystals,
+                chests=after.chests - before.chests + opened,
                 materials=sum(after.materials) - sum(before.materials))
 
 
