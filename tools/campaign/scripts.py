@@ -6,7 +6,7 @@ HURRY = ["touch 540 1300", "wait 0.4"] * 7
 # The weave that wins level 1 without the autopilot (first_session.vts).
 WEAVE = ["drag 540 500 440 500 1", "drag 440 500 640 500 2", "drag 640 500 540 500 1"]
 WEAVE_REPEATS = 20
-DRAG_OUTCOME_SECONDS = 120
+DRAG_OUTCOME_SECONDS = 30  # the weave wins level 1 within 5 s of its end
 AUTOPLAY_OUTCOME_SECONDS = 900
 LEVEL_TAG_BASE = 100
 OUTCOME_MARK = "# outcome"

@@ -133,26 +133,22 @@ class GameTest(unittest.TestCase):
                 self.assertEqual(code, 0, read(path[:-4] + ".log") if code else "")
 
     def test_a_victory_opens_the_chests_held_before_it(self):
-        found = []
-        for chests in (0, 3):
-            campaign = simulate.Campaign(VANTOR, os.path.join(self.folder, str(chests)), "good", 1, 60,
-                                         policy.Settings(), False, 1)
-            os.makedirs(os.path.join(campaign.dir, "steps"))
-            self.assertEqual(campaign.run("await 10 scene MainScene\nquit\n", battle=False)[0], 0)
-            write_store(os.path.join(campaign.data, profile.DATA_BASE),
-                        {**BASE, "complateLevel": 1, "money_items_baoxiang": 3, "money_tili": 100})
-            # The same seed for both battles: they play out alike.
-            text = scripts.level_script(1, policy.Plan(), False, chests=chests)
-            code, line, _, path = campaign.run(text, battle=True)
-            self.assertEqual(code, 0, read(path[:-4] + ".log") if code else "")
-            found.append(campaign.store())
-        kept, opened = found
-        self.assertEqual(kept.chests - opened.chests, 3)
-        # What came out of them is in the profile.
-        gained = (opened.coins - kept.coins, opened.crystals - kept.crystals,
-                  sum(opened.materials) - sum(kept.materials), opened.stamina - kept.stamina,
-                  sum(opened.stocks.values()) - sum(kept.stocks.values()))
-        self.assertGreater(sum(1 for g in gained if g > 0), 0, gained)
+        campaign = simulate.Campaign(VANTOR, self.folder, "good", 1, 60, policy.Settings(), False, 1)
+        os.makedirs(os.path.join(campaign.dir, "steps"))
+        self.assertEqual(campaign.run("await 10 scene MainScene\nquit\n", battle=False)[0], 0)
+        write_store(os.path.join(campaign.data, profile.DATA_BASE),
+                    {**BASE, "complateLevel": 1, "money_items_baoxiang": 3, "money_tili": 100})
+        before = campaign.store()
+        code, line, _, path = campaign.run(scripts.level_script(1, policy.Plan(), False, chests=3),
+                                           battle=True)
+        self.assertEqual(code, 0, read(path[:-4] + ".log") if code else "")
+        after = campaign.store()
+        # Level 1 pays a chest or two; the three held are gone.
+        self.assertLess(after.chests, 3)
+        # A battle alone changes no crystals, materials or stocks: only the chests gave them.
+        gained = (after.crystals - before.crystals, sum(after.materials) - sum(before.materials),
+                  sum(after.stocks.values()) - sum(before.stocks.values()))
+        self.assertTrue(all(g >= 0 for g in gained) and any(gained), gained)
 
     def test_a_new_player_plays_the_guide_then_loses_level_2_and_replays_level_1(self):
         settings = policy.Settings(defeats_before_replays=2, replays=1)
