@@ -34,7 +34,8 @@ def read_results(folder):
                     row = json.loads(line)
                 except ValueError:
                     row = None
-                if isinstance(row, dict) and isinstance(row.get("level"), int) and row.get("skill"):
+                if (isinstance(row, dict) and isinstance(row.get("level"), int) and row.get("skill")
+                        and row.get("result") in ("won", "lost")):
                     rows.append(row)
                 else:
                     broken += 1

@@ -47,7 +47,7 @@ class Campaign:
         self.steps = self.battles = self.waited_minutes = self.replays = 0
         self.rows, self.bot_lines = [], 0
         self.map_heights = {}  # by levels passed: where the map, as it opens, puts each button
-        self.end = "levels done"
+        self.end, self.fault = "levels done", False
 
     def store(self):
         return profile.Profile(profile.read_store(os.path.join(self.data, profile.DATA_BASE)))
@@ -76,6 +76,11 @@ class Campaign:
             with open(path[:-4] + ".log", "w", encoding="utf-8") as log:
                 log.write(" ".join(command) + "\n" + done.stdout)
         return done.returncode, line, seconds, path
+
+    def failed(self, what, path, line):
+        # The step's path from the results folder, so the report reads the same on any machine.
+        where = os.path.relpath(path, os.path.dirname(self.dir))
+        self.end, self.fault = f"{what} failed at {where}:{line}", True
 
     def bot_line(self):
         """The autopilot's last new line, read tolerantly (missing or broken: unknown)."""
@@ -106,7 +111,7 @@ class Campaign:
             except (OSError, ValueError):
                 heights = {}
             if code != 0 or level not in heights:
-                self.end = f"the map probe failed at {path}:{line}"
+                self.failed("the map probe", path, line)
                 return None
             self.map_heights[completed] = heights
         return scripts.map_scroll(self.map_heights[completed].get(level))
@@ -131,9 +136,10 @@ class Campaign:
         self.rows.append(row)
 
     def guide(self):
-        code, line, seconds, path = self.run(scripts.guide_script(ROOT), battle=True)
+        # The guide's own battles are flown as it asks (keys, standing still), not by the autopilot.
+        code, line, seconds, path = self.run(scripts.guide_script(ROOT), battle=False)
         if code != 0:
-            self.end = f"the guide failed at {path}:{line}"
+            self.failed("the guide", path, line)
             return False
         after = self.store()
         self.battles += 2
@@ -150,7 +156,7 @@ class Campaign:
         started = time.monotonic()
         if self.guide():
             self.levels_loop()
-        return dict(skill=self.skill, seed=self.seed, battles=self.battles, steps=self.steps,
+        return dict(skill=self.skill, seed=self.seed, battles=self.battles, steps=self.steps, fault=self.fault,
                     replays=self.replays, waited_minutes=self.waited_minutes, end=self.end,
                     wall_seconds=time.monotonic() - started, days=(self.clock.date() - START.date()).days)
 
@@ -182,7 +188,7 @@ class Campaign:
                 hangar = scripts.hangar_script(wanted.hangar, sign_in, wingman_guide)
                 code, line, _, path = self.run(hangar, battle=False)
                 if code != 0:
-                    self.end = f"a hangar step failed at {path}:{line}"
+                    self.failed("a hangar step", path, line)
                     return
                 if sign_in:
                     self.signed_in = self.clock.date()
@@ -204,7 +210,7 @@ class Campaign:
             elif line in scripts.defeat_lines(text):
                 result = "lost"
             else:
-                self.end = f"a level step failed at {path}:{line}"
+                self.failed("a level step", path, line)
                 return
             self.battles += 1
             self.day_battles += 1
@@ -299,7 +305,7 @@ def main(argv=None):
     with open(os.path.join(out, "campaigns.json"), "w", encoding="utf-8") as summary:
         json.dump(dict(campaigns=summaries, battle=args.battle, levels=args.levels,
                        seeds=args.seeds), summary, sort_keys=True, indent=1)
-    return 0 if all(not s["end"].startswith(("a ", "the guide")) for s in summaries) else 1
+    return 1 if any(s["fault"] for s in summaries) else 0
 
 
 if __name__ == "__main__":

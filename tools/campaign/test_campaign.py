@@ -166,7 +166,7 @@ class GameTest(unittest.TestCase):
         self.assertIn("%04d.log" % campaign.rows[2]["step"], steps)
         self.assertNotIn("%04d.log" % replay["step"], steps)
 
-    def test_a_step_that_fails_elsewhere_stops_the_campaign_and_keeps_its_output(self):
+    def test_a_step_that_fails_elsewhere_is_no_defeat_and_keeps_its_output(self):
         campaign = simulate.Campaign(VANTOR, self.folder, "good", 1, 5, policy.Settings(), False, 3)
         os.makedirs(os.path.join(campaign.dir, "steps"))
         code, line, _, path = campaign.run("await 10 scene MainScene\ntap Button_nowhere\nquit\n", battle=False)
