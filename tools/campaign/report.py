@@ -105,27 +105,34 @@ def chapter_table(rows):
     """Per chapter: the passes of its levels a player needs for the next plane level and the
     next star grade, at what its won battles paid."""
     out = ["| Skill | Chapter | Won battles | Coins a win | Crystals a win | Chests a win | "
-           "Plane level at the start | Next level (coins) | Passes for it | Passes for 100 crystals |",
-           "|" + "---|" * 10]
+           "Materials a win | Plane level at the start | Next level (coins) | Passes for it | "
+           "Next star-up (crystals, each material) | Passes for it |",
+           "|" + "---|" * 12]
     for skill in SKILLS:
         mine = [r for r in main_levels(rows) if r["skill"] == skill]
         for chapter in sorted({(r["level"] - 1) // LEVELS_A_CHAPTER + 1 for r in mine}):
             here = [r for r in mine if (r["level"] - 1) // LEVELS_A_CHAPTER + 1 == chapter]
             wins = [r for r in here if r["result"] == "won"]
-            starts = numbers([r for r in here if r.get("kind") in ("first", "guide")
-                              and r["level"] == min(x["level"] for x in here)], "plane_level")
-            coins = numbers(wins, "coins")
-            crystals = numbers(wins, "crystals")
+            opening = [r for r in here if r.get("kind") in ("first", "guide")
+                       and r["level"] == min(x["level"] for x in here)]
+            starts, grades = numbers(opening, "plane_level"), numbers(opening, "plane_star")
+            coins, crystals = numbers(wins, "coins"), numbers(wins, "crystals")
+            materials = numbers(wins, "materials")
             start = min(starts) if starts else None
+            grade = min(grades) if grades else None
             price = start * 100 if start else None
-            coin_rate = statistics.mean(coins) if coins else 0
-            crystal_rate = statistics.mean(crystals) if crystals else 0
+            rate = lambda values: statistics.mean(values) if values else 0
+            # A star-up asks 100 crystals and the plane's grade in each of the four materials.
+            star_passes = None
+            if grade is not None and rate(crystals) > 0 and (grade == 0 or rate(materials) > 0):
+                star_passes = max(100 / rate(crystals), grade / (rate(materials) / 4) if grade else 0)
             out.append("| " + " | ".join([
                 skill, str(chapter), str(len(wins)), mean(coins, 0), mean(crystals),
-                mean(numbers(wins, "chests")), str(start) if start else "—",
+                mean(numbers(wins, "chests")), mean(materials), str(start) if start else "—",
                 str(price) if price else "—",
-                f"{price / coin_rate:.1f}" if price and coin_rate > 0 else "—",
-                f"{100 / crystal_rate:.1f}" if crystal_rate > 0 else "—"]) + " |")
+                f"{price / rate(coins):.1f}" if price and rate(coins) > 0 else "—",
+                f"100, {grade}" if grade is not None else "—",
+                f"{star_passes:.1f}" if star_passes is not None else "—"]) + " |")
     return out
 
 

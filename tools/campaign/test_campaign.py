@@ -236,8 +236,9 @@ class ReportTest(unittest.TestCase):
         self.assertIn("| side 1 | 1 | 0 % | 0 % |", text)
         chapter = next(l for l in lines[lines.index("### Chapters"):] if l.startswith("| good | 1 |"))
         # Three wins paid 100, 100 and 200 coins; the plane started the chapter at level 2.
-        self.assertEqual([c.strip() for c in chapter.strip("|").split("|")][2:9],
-                         ["3", "133", "5.0", "1.0", "2", "200", "1.5"])
+        # A star-up at grade 0 asks only the 100 crystals: 20 wins at 5 a win.
+        self.assertEqual([c.strip() for c in chapter.strip("|").split("|")][2:12],
+                         ["3", "133", "5.0", "1.0", "0.0", "2", "200", "1.5", "100, 0", "20.0"])
         self.assertIn("4 result lines did not read", text)
         self.assertIn("| good | 1 | 4 | 0 | 0 | 0 | levels done |", text)
 
