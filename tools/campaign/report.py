@@ -23,8 +23,21 @@ def main_levels(rows):
 def read_results(folder):
     """The battle rows and the campaign summaries of a results folder. A line that does not
     read is skipped and counted, never taken for a battle."""
+    try:
+        with open(os.path.join(folder, "campaigns.json"), encoding="utf-8") as summary:
+            campaigns = json.load(summary)
+    except (OSError, ValueError):
+        campaigns = {}
+    if not isinstance(campaigns, dict):
+        campaigns = {}
+    # Only the campaigns of the last run: a folder left from an earlier one with more seeds
+    # is not part of it.
+    listed = {f"{c.get('skill')}-{c.get('seed')}" for c in campaigns.get("campaigns", [])
+              if isinstance(c, dict)}
     rows, broken = [], 0
     for name in sorted(os.listdir(folder)):
+        if listed and name not in listed:
+            continue
         path = os.path.join(folder, name, "battles.jsonl")
         if not os.path.isfile(path):
             continue
@@ -39,13 +52,6 @@ def read_results(folder):
                     rows.append(row)
                 else:
                     broken += 1
-    try:
-        with open(os.path.join(folder, "campaigns.json"), encoding="utf-8") as summary:
-            campaigns = json.load(summary)
-    except (OSError, ValueError):
-        campaigns = {}
-    if not isinstance(campaigns, dict):
-        campaigns = {}
     return rows, campaigns, broken
 
 

@@ -205,9 +205,14 @@ class ReportTest(unittest.TestCase):
                     if row["seed"] == seed:
                         out.write(json.dumps(row) + "\n")
                 out.write('{"level": "two"}\nnot json\n')
+        # A campaign left from an earlier run: not in this run's list, so not read.
+        os.makedirs(os.path.join(results, "good-3"))
+        with open(os.path.join(results, "good-3", "battles.jsonl"), "w") as out:
+            out.write(json.dumps(dict(fixture_rows()[0], seed=3)) + "\n")
         with open(os.path.join(results, "campaigns.json"), "w") as out:
             json.dump(dict(battle="autoplay", seeds=2, levels=2, campaigns=[
-                dict(skill="good", seed=1, battles=4, replays=0, waited_minutes=0, days=0, end="levels done")]), out)
+                dict(skill="good", seed=1, battles=4, replays=0, waited_minutes=0, days=0, end="levels done"),
+                dict(skill="good", seed=2, battles=5, replays=0, waited_minutes=0, days=0, end="levels done")]), out)
         self.results = results
         self.document = os.path.join(self.folder, "balance.md")
         with open(self.document, "w") as out:
