@@ -76,9 +76,9 @@ def level_table(rows, skill):
     mine = [r for r in rows if r["skill"] == skill]
     campaigns = campaigns_of(mine)
     out = ["| Level | Campaigns | Cleared first try | Cleared | Attempts to clear | Replays | Stars | "
-           "Time (s) | Deaths | Revives | Coins a battle | Crystals a battle | Chests a battle | "
+           "Time (s) | Deaths | Hits | Revives | Coins a battle | Crystals a battle | Chests a battle | "
            "Materials a battle | Plane (level, stars) at the clear | Wingmen, barrages, armours |",
-           "|" + "---|" * 16]
+           "|" + "---|" * 17]
     for side, level in sorted({(bool(r.get("side")), r["level"]) for r in mine}):
         here = [r for r in mine if r["level"] == level and bool(r.get("side")) == side]
         tries = [r for r in here if r.get("kind") != "replay"]
@@ -93,6 +93,7 @@ def level_table(rows, skill):
             percent(len(cleared), len(reached)), mean(numbers(clears, "attempt")),
             str(sum(1 for r in here if r.get("kind") == "replay")), mean(numbers(clears, "stars")),
             mean(numbers(here, "seconds"), 0), mean(numbers(here, "deaths")),
+            mean(numbers(here, "hits")),
             mean(numbers(here, "revives")), mean(numbers(here, "coins"), 0),
             mean(numbers(here, "crystals")), mean(numbers(here, "chests")),
             mean(numbers(here, "materials")), most_common(plane), most_common(gear)]) + " |")

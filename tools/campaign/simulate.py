@@ -225,6 +225,8 @@ class Campaign:
                              seconds=number_or_none(bot.get("seconds")) or seconds,
                              deaths=number_or_none(bot.get("deaths")),
                              revives=number_or_none(bot.get("revives")),
+                             hits=number_or_none(bot.get("hits")), skills=counts(bot.get("skills")),
+                             pick_ups=counts(bot.get("pickUps")),
                              stars=after.stars(level) if result == "won" and not side else None,
                              chests_opened=opened, **earned(current, after, spent, opened),
                              **gear(current)))
@@ -243,6 +245,13 @@ class Campaign:
 
 def number_or_none(value):
     return value if isinstance(value, (int, float)) and not isinstance(value, bool) else None
+
+
+def counts(value):
+    """A {kind: count} of the autopilot's report with only the counts that are numbers."""
+    if not isinstance(value, dict):
+        return None
+    return {str(k): v for k, v in sorted(value.items()) if number_or_none(v) is not None}
 
 
 def earned(before, after, coins_spent, opened):

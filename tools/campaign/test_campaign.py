@@ -87,6 +87,25 @@ class PolicyTest(unittest.TestCase):
         self.assertEqual(found.hangar, [])
 
 
+class AutopilotReportTest(unittest.TestCase):
+    def test_lines_are_read_tolerantly_and_only_once(self):
+        with tempfile.TemporaryDirectory() as folder:
+            campaign = simulate.Campaign("vantor", folder, "good", 1, 1, policy.Settings(), True, 1)
+            os.makedirs(campaign.dir)
+            self.assertEqual(campaign.bot_line(), {})  # no report yet
+            with open(campaign.bot_report, "w") as out:
+                out.write('{"level": 1, "result": "lost", "deaths": 1}\n')
+            self.assertEqual(campaign.bot_line()["result"], "lost")
+            with open(campaign.bot_report, "a") as out:
+                out.write('{"level": 2, "result": "won", "seconds": "61", "skills": {"bomb": 2, "shield": "x"}}\n'
+                          '[1, 2]\n{"level": 2, "res\n')
+            line = campaign.bot_line()
+            self.assertEqual(line["level"], 2)
+            self.assertIsNone(simulate.number_or_none(line["seconds"]))
+            self.assertEqual(simulate.counts(line["skills"]), {"bomb": 2})
+            self.assertEqual(campaign.bot_line(), {})  # nothing new
+
+
 @unittest.skipUnless(VANTOR or len(sys.argv) > 1, "needs the game")
 class GameTest(unittest.TestCase):
     def setUp(self):
