@@ -177,15 +177,12 @@ def level_script(level, plan, autoplay, stamina=None, guide=5, completed=0, scro
 
 
 def defeat_lines(text):
-    """The lines whose failure is a defeat, not a fault: the check after the mark, and with
-    the autopilot the wait before it (a battle that never ends counts as lost)."""
+    """The lines whose failure is a defeat, not a fault: the check after the mark. With the
+    autopilot a battle that does not end within its wait is a fault."""
     lines = text.splitlines()
     for number, line in enumerate(lines, 1):
         if line == OUTCOME_MARK:
-            found = {number + 1}
-            if number > 1 and lines[number - 2].startswith("await") and "|" in lines[number - 2]:
-                found.add(number - 1)
-            return found
+            return {number + 1}
     return set()
 
 
