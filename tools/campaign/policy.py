@@ -65,12 +65,14 @@ def plan(profile, settings):
             if bought:
                 steps.append(("level_up", bought))
             grade = profile.plane_star(plane)  # of each material
-            if (level % 10 == 9 and plane <= 4 and crystals >= STAR_UP_CRYSTALS
+            if (level % 10 == 9 and plane <= 5 and crystals >= STAR_UP_CRYSTALS
                     and all(m >= grade for m in materials)):
                 steps.append(("star_up", plane))
                 crystals -= STAR_UP_CRYSTALS
                 materials = [m - grade for m in materials]
-                # The next plane becomes current one level up from the old one.
+                if plane == 5:
+                    break  # a star and level 50, the top
+                # The next plane becomes current, one level above where the old one stopped.
                 plane, level = plane + 1, level + 2
                 continue
             break
