@@ -18,6 +18,7 @@
 #include "ui/Helper.h"
 #include "ui/Text.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace engine;
@@ -153,9 +154,20 @@ bool ScriptRunner::start(const ScriptCommand& cmd) {
         }
         return true;
     }
-    case Kind::ExpectScene:
-        return check(cmd, cmd.name,
-                     scenequery::screenClass(Director::getInstance()->getRunningScene()));
+    case Kind::ExpectScene: {
+        // "GameWinScene|GameLoseScene": any of them.
+        const std::string running =
+            scenequery::screenClass(Director::getInstance()->getRunningScene());
+        std::size_t from = 0;
+        while (from <= cmd.name.size()) {
+            const std::size_t bar = std::min(cmd.name.find('|', from), cmd.name.size());
+            if (cmd.name.compare(from, bar - from, running) == 0 && bar > from) {
+                return true;
+            }
+            from = bar + 1;
+        }
+        return check(cmd, cmd.name, running);
+    }
     case Kind::ExpectText: {
         Node* target = widget(cmd, false);
         if (!target) {

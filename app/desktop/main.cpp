@@ -1,6 +1,7 @@
 // The desktop host: parses the command line, then runs the game in a window (the mouse is the
 // finger) or headless at a fixed step, optionally playing an automation script.
 
+#include "Autopilot.h"
 #include "CommandLine.h"
 #include "DesktopInput.h"
 #include "FpsOverlay.h"
@@ -40,6 +41,8 @@ namespace {
 constexpr float kDefaultHeadlessSeconds = 10.0f;
 // A longer real frame (a debugger stop, a window drag) is played as this much game time.
 constexpr double kMaxFrameSeconds = 0.1;
+// A headless autopilot run without a script that has not seen its battle end by then stops.
+constexpr float kAutoplayMaxSeconds = 1800.0f;
 
 enum ExitCode { EXIT_OK = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
 
@@ -88,6 +91,42 @@ struct Run {
     std::shared_ptr<engine::SdlRenderBackend> frames; // null: nothing drawn
     std::shared_ptr<FpsOverlay> fps;
     std::optional<ScriptRunner> script;
+    std::optional<Autopilot> autopilot;
+    std::optional<AutopilotBattle> lastFlown; // the last battle the autopilot ended
+
+    /// After each frame (and the script's step): the autopilot plays on; each battle it ended
+    /// is printed and reported. False when a headless run without a script is done with it.
+    bool autopilotStep(float elapsed) {
+        if (!autopilot) {
+            return true;
+        }
+        autopilot->afterFrame(elapsed);
+        bool ended = false;
+        for (const AutopilotBattle& battle : autopilot->takeFinished()) {
+            std::printf("vantor: autoplay: %s\n", Autopilot::summary(battle).c_str());
+            if (!args.autoplayReportPath.empty() &&
+                !appendAutopilotReport(args.autoplayReportPath, autopilot->reportLine(battle))) {
+                std::fprintf(stderr, "vantor: could not append to the autoplay report %s\n",
+                             args.autoplayReportPath.c_str());
+            }
+            lastFlown = battle;
+            ended = true;
+        }
+        return !(ended && args.headless && !script);
+    }
+
+    /// A headless autopilot run without a script passes when its battle was won.
+    void autopilotOutcome(int& exitCode) const {
+        if (!autopilot || !args.headless || !args.scriptPath.empty()) {
+            return;
+        }
+        if (!lastFlown) {
+            std::printf("vantor: autoplay: no battle ended\n");
+        }
+        if (!lastFlown || lastFlown->result != "won") {
+            exitCode = EXIT_FAILED;
+        }
+    }
 
     void installBackend() {
         std::shared_ptr<engine::RenderBackend> backend = frames;
@@ -152,6 +191,19 @@ struct Run {
     }
 };
 
+/// The autopilot's skill: the preset, with the reaction time and aim error asked for.
+AutopilotSkill autopilotSkill(const CommandLine& args) {
+    AutopilotSkill skill;
+    autopilotPreset(args.autoplaySkill, skill);
+    if (args.autoplayReaction) {
+        skill.reaction = *args.autoplayReaction;
+    }
+    if (args.autoplayAimError) {
+        skill.aimError = *args.autoplayAimError;
+    }
+    return skill;
+}
+
 std::string runningScreen() {
     return scenequery::screenClass(engine::Director::getInstance()->getRunningScene());
 }
@@ -166,7 +218,7 @@ int runHeadless(Run& run, engine::HeadlessHost& host) {
     } else if (args.seconds > 0) {
         limit = std::lround(args.seconds / step);
     } else if (!run.script) {
-        limit = std::lround(kDefaultHeadlessSeconds / step);
+        limit = std::lround((run.autopilot ? kAutoplayMaxSeconds : kDefaultHeadlessSeconds) / step);
     }
     int exitCode = EXIT_OK;
     engine::Director* director = engine::Director::getInstance();
@@ -184,7 +236,7 @@ int runHeadless(Run& run, engine::HeadlessHost& host) {
             director->setRenderBackend(draw ? run.frames : nullptr);
         }
         host.stepFrames(1);
-        if (!run.scriptStep(step, exitCode)) {
+        if (!run.scriptStep(step, exitCode) || !run.autopilotStep(step)) {
             break;
         }
     }
@@ -226,7 +278,8 @@ int runWindow(Run& run, AppDelegate& app) {
         director->mainLoop(static_cast<float>(dt));
         gameSeconds += dt;
         ++frames;
-        if (!run.scriptStep(static_cast<float>(dt), exitCode)) {
+        if (!run.scriptStep(static_cast<float>(dt), exitCode) ||
+            !run.autopilotStep(static_cast<float>(dt))) {
             break;
         }
 
@@ -304,6 +357,7 @@ int play(Run& run, engine::HeadlessHost& host, AppDelegate& app, SDL_Window* win
 
     int exitCode = window ? runWindow(run, app) : runHeadless(run, host);
     run.reportUnfinishedScript(args.scriptPath, exitCode);
+    run.autopilotOutcome(exitCode);
 
     if (!args.screenshotPath.empty()) {
         if (run.frames && run.frames->saveScreenshot(args.screenshotPath)) {
@@ -396,7 +450,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    Run run{args, nullptr, nullptr, std::nullopt};
+    Run run{args, nullptr, nullptr, std::nullopt, std::nullopt, std::nullopt};
     if (window) {
         run.frames = engine::SdlRenderBackend::createForWindow(window, false);
         if (!run.frames) {
@@ -410,6 +464,9 @@ int main(int argc, char** argv) {
     }
     if (!args.scriptPath.empty()) {
         run.script.emplace(std::move(script), run.screenshotter());
+    }
+    if (args.autoplay) {
+        run.autopilot.emplace(autopilotSkill(args), args.autoplayRevives, config.seed);
     }
 
     // Started before the launch, so that the loading screen's first cue already sounds.

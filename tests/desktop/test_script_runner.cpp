@@ -176,6 +176,12 @@ TEST_F(ScriptRunnerTest, ChecksPassOrNameTheLineWhatWasExpectedAndWhatWasFound) 
         {"expect scene TitleLayer", ""},
         {"expect scene MainScene", "t.vts:1: expect scene MainScene: expected MainScene, found "
                                    "TitleLayer"},
+        {"expect scene MainScene|TitleLayer", ""},
+        {"expect scene TitleLayer|MainScene", ""},
+        {"expect scene GameWinScene|GameLoseScene",
+         "expected GameWinScene|GameLoseScene, found TitleLayer"},
+        {"expect scene Title|Layer", "found TitleLayer"},
+        {"expect scene |TitleLayerX|", "found TitleLayer"},
         {"expect text Label_title Title", ""},
         {"expect text Label_title \"Title 2\"",
          "t.vts:1: expect text Label_title \"Title 2\": expected \"Title 2\", found \"Title\""},
