@@ -169,8 +169,9 @@ def level_script(level, plan, autoplay, stamina=None, guide=5, completed=0, scro
     lines += [f"tap Image_list{row:02d}/Button_buy" for row in plan.shop]
     lines += ["tap ItemsBuyLayer/Button_start", "await 5 scene GameScene"]
     lines += battle_lines(autoplay)
-    # A victory at guide stage 3 talks on; otherwise the chests held before the battle open.
-    if chests and guide != 3:
+    # A victory at guide stage 3 talks on, a side level's has its own window in front;
+    # otherwise the chests held before the battle open.
+    if chests and guide != 3 and not side:
         lines += chest_lines(chests)
     lines += ["wait 1", "quit"]
     return "\n".join(lines) + "\n"

@@ -219,7 +219,7 @@ class Campaign:
                 tries[level] = tries.get(level, 0) + 1
             else:
                 self.replays += 1
-            opened = current.chests if result == "won" and current.guide != 3 else 0
+            opened = current.chests if result == "won" and current.guide != 3 and not side else 0
             spent = sum(price for row, _, price in policy.SHOP_ROWS for _ in range(wanted.shop.count(row)))
             self.record(dict(level=level, side=side, kind=kind, attempt=tries.get(level, 0), result=result,
                              seconds=number_or_none(bot.get("seconds")) or seconds,
@@ -292,7 +292,7 @@ def main(argv=None):
     parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
     parser.add_argument("--max-battles", type=int, default=400, help="battles a campaign at most")
     parser.add_argument("--revives", type=int, default=0)
-    parser.add_argument("--battle", choices=("drag", "autoplay"), default="drag",
+    parser.add_argument("--battle", choices=("drag", "autoplay"), default="autoplay",
                         help="who flies: the weave that wins level 1, or the autopilot")
     args = parser.parse_args(argv)
     settings = policy.Settings(revives=args.revives)
