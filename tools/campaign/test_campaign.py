@@ -172,6 +172,22 @@ class GameTest(unittest.TestCase):
                   sum(after.stocks.values()) - sum(before.stocks.values()))
         self.assertTrue(all(g >= 0 for g in gained) and any(gained), gained)
 
+    def test_the_autopilot_flies_a_level_and_its_report_fills_the_row(self):
+        campaign = simulate.Campaign(VANTOR, self.folder, "good", 1, 3, policy.Settings(), True, 1)
+        os.makedirs(os.path.join(campaign.dir, "steps"))
+        self.assertEqual(campaign.run("await 10 scene MainScene\nquit\n", battle=False)[0], 0)
+        write_store(os.path.join(campaign.data, profile.DATA_BASE),
+                    {**BASE, "complateLevel": 2, "money_tili": 100})
+        campaign.signed_in = campaign.clock.date()
+        campaign.levels_loop()
+        [row] = campaign.rows
+        self.assertEqual((row["level"], row["side"], row["result"]), (3, False, "won"))
+        self.assertEqual(campaign.store().completed, 3)
+        # The bot's line, not the step's length: the battle alone, shorter than the whole run.
+        self.assertIsInstance(row["hits"], int)
+        self.assertIsInstance(row["skills"], dict)
+        self.assertLess(row["seconds"], (campaign.clock - simulate.START).total_seconds())
+
     def test_a_new_player_plays_the_guide_then_loses_level_2_and_replays_level_1(self):
         settings = policy.Settings(defeats_before_replays=2, replays=1)
         campaign = simulate.Campaign(VANTOR, self.folder, "casual", 3, 2, settings, False, 4)
