@@ -254,7 +254,10 @@ int runHeadless(Run& run, engine::HeadlessHost& host) {
         if (run.recorder) {
             run.recorder->frameDone(step, director->getRunningScene());
         }
-        if (!run.scriptStep(step, exitCode) || !run.autopilotStep(step)) {
+        // Both look at every frame: a script that stops the run on the outcome screen must not
+        // keep the autopilot from reporting the battle that screen ends.
+        const bool botGoesOn = run.autopilotStep(step);
+        if (!run.scriptStep(step, exitCode) || !botGoesOn) {
             break;
         }
     }
@@ -322,8 +325,8 @@ int runWindow(Run& run, AppDelegate& app) {
         }
         gameSeconds += dt;
         ++frames;
-        if (!run.scriptStep(static_cast<float>(dt), exitCode) ||
-            !run.autopilotStep(static_cast<float>(dt))) {
+        const bool botGoesOn = run.autopilotStep(static_cast<float>(dt));
+        if (!run.scriptStep(static_cast<float>(dt), exitCode) || !botGoesOn) {
             break;
         }
 

@@ -10,6 +10,8 @@ import os
 import statistics
 import sys
 
+import goals
+
 MARKER = "<!-- Everything below is written by scripts/balance. -->"
 LEVELS_A_CHAPTER = 10
 SKILLS = ("good", "casual")
@@ -238,6 +240,8 @@ def generated(rows, campaigns, broken):
                  f"{campaigns.get('seeds', '—')} seeds a skill, main levels up to {campaigns.get('levels', '—')}.")
     if broken:
         lines.append(f"{broken} result lines did not read and were left out.")
+    lines += ["", "### Goals", "", "The balance goals of docs/levels.md, measured on these campaigns.", ""]
+    lines += goals.table(rows, campaigns)
     lines += ["", "### Campaigns", ""] + campaign_table(campaigns)
     for skill in SKILLS:
         lines += ["", f"### Levels, {skill} player", ""] + level_table(rows, skill)

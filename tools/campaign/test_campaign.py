@@ -18,6 +18,7 @@ sys.dont_write_bytecode = True  # no caches in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import policy  # noqa: E402
 import profile  # noqa: E402
+import goals  # noqa: E402
 import report  # noqa: E402
 import scripts  # noqa: E402
 import simulate  # noqa: E402
@@ -284,6 +285,32 @@ class ReportTest(unittest.TestCase):
                          ["3", "133", "5.0", "1.0", "0.0", "2", "200", "1.5", "100, 0", "20.0"])
         self.assertIn("4 result lines did not read", text)
         self.assertIn("| good | 1 | 4 | 0 | 0 | 0 | levels done |", text)
+
+    def test_goals_of_the_fixture(self):
+        rows, _, text, _ = self.build()
+        campaigns = report.read_results(self.results)[1]
+        # Seed 2 never cleared level 2; seed 1 took three attempts at it, lost its side level and
+        # replayed nothing.
+        cases = [
+            (goals.every_level_cleared, (True,), ("3 of 5 levels reached; 2 of 2 campaigns to the end", False)),
+            (goals.every_level_cleared, (False,), ("3 of 4 levels reached; 2 of 2 campaigns to the end", False)),
+            (goals.most_attempts, (3,), ("at most 3", True)),
+            (goals.most_attempts, (2,), ("at most 3", False)),
+            (goals.replays_in_a_chapter, (0,), ("at most 0", True)),
+            (goals.battle_times, (30, 150, 1.6), ("61 … 62 s, steepest rise × 1.02", True)),
+            (goals.battle_times, (62, 150, 1.6), ("61 … 62 s, steepest rise × 1.02", False)),
+        ]
+        for check, bounds, expected in cases:
+            with self.subTest(check=check.__name__, bounds=bounds):
+                self.assertEqual(check(rows, campaigns, "good", *bounds), expected)
+        # A guide's lost level 2 is not an attempt of the player's; a replay counts in the
+        # chapter of the level it earns for.
+        guided = [dict(rows[0], level=2, kind="guide", result="lost", battle=1),
+                  dict(rows[0], level=2, kind="retry", attempt=2, result="won", battle=2),
+                  dict(rows[0], level=1, kind="replay", result="won", battle=3)]
+        self.assertEqual(goals.most_attempts(guided, {}, "good", 1), ("at most 1", True))
+        self.assertEqual(goals.replays_in_a_chapter(guided, {}, "good", 0), ("at most 1", False))
+        self.assertIn("| good | needs at most 2 attempts at any level | at most 3 | no |", text)
 
     def test_the_head_is_kept_and_the_tables_replaced(self):
         try:
