@@ -2,7 +2,8 @@
 
 Coins go to the plane's next level first; only coins beyond the next level's price buy item-shop
 refills, so the plane keeps levelling. Crystals go to the star-up when the materials allow it,
-then to wingman 1, barrages and armours, keeping a reserve for the next star-up.
+then to wingman 1, barrages and armours, keeping a reserve for the next star-up; on a new day,
+with crystals still to spare, one spin of the lucky wheel.
 """
 
 from dataclasses import dataclass, field
@@ -14,6 +15,7 @@ WINGMAN_LEVEL_PRICE = 50
 WINGMAN_TOP_LEVEL = 10
 BARRAGE_PRICES = (0, 150, 250)
 ARMOUR_PRICES = (400, 600, 1000)
+WHEEL_SPIN_PRICE = 50
 TOP_PLANE_LEVEL = 50
 # Item shop rows: (row, stock kind, coins).
 SHOP_ROWS = ((2, "bomb", 200), (3, "shield", 300), (1, "fire_power", 200))
@@ -29,6 +31,8 @@ class Settings:
     attempts_per_level: int = 12
     side_level_attempts: int = 3
     battles_per_day: int = 12
+    # Crystals beyond the reserve, after the bays, that a day's wheel spin may take 50 of.
+    wheel_spare: int = 50
 
 
 @dataclass
@@ -50,7 +54,7 @@ def can_level_up(level):
     return level < TOP_PLANE_LEVEL and level % 10 != 9
 
 
-def plan(profile, settings):
+def plan(profile, settings, new_day=False):
     coins, crystals = profile.coins, profile.crystals
     materials = list(profile.materials)
     steps = []
@@ -96,6 +100,9 @@ def plan(profile, settings):
         if not profile.armours[k] and spare >= price:
             spare -= price
             steps.append(("armour", k + 1))
+    if new_day and spare >= settings.wheel_spare:
+        spare -= WHEEL_SPIN_PRICE
+        steps.append(("wheel", 1))
     shop = []
     for row, kind, price in SHOP_ROWS:
         while profile.stocks[kind] + shop.count(row) < SHOP_STOCK_WANTED and coins - price >= next_price:

@@ -70,9 +70,19 @@ def hangar_lines(steps):
             lines += [f"tap {button}", f"await 5 scene {scene}", "wait 1",
                       f"tap #{1000 + step[1]}", "wait 0.6", "key back", "wait 1",
                       "key back", "await 5 scene PlaneConfigScene", "wait 1.2"]
+        elif kind == "wheel":
+            lines += WHEEL_SPIN
     if in_bay:
         lines += ["key back", "await 5 scene PlaneConfigScene", "wait 1.2"]
     return lines
+
+
+# The club from the top bar, one spin of the wheel (start, stop once it turns, the prize's
+# window once it has slowed down), then back out of the wheel and the club.
+WHEEL_SPIN = ["tap Button_huodong", "wait 1", "tap Button_zhuanpan", "wait 1.5", "tap Button_4",
+              "wait 2.5", "tap Button_4", "await 8 window clubTips", "tap WindowsLayer/Button_ok",
+              "wait 1", "key back", "wait 1", "key back", "wait 1", "await 5 scene PlaneConfigScene",
+              "wait 1"]
 
 
 SIGN_IN = ["tap Button_huoyue", "wait 1", "tap btn_sure", "wait 0.6", "expect window LoginGetSuccess",

@@ -183,7 +183,7 @@ class Campaign:
             # The hangar: the guide's last part, the sign-in when a new day came, the upgrades.
             sign_in = self.signed_in != self.clock.date()
             wingman_guide = current.guide == 4 and current.completed >= policy.WINGMAN_BAY_FROM
-            wanted = policy.plan(current, self.settings)
+            wanted = policy.plan(current, self.settings, new_day=sign_in)
             if wingman_guide or sign_in or wanted.hangar:
                 hangar = scripts.hangar_script(wanted.hangar, sign_in, wingman_guide)
                 code, line, _, path = self.run(hangar, battle=False)

@@ -49,11 +49,11 @@ BASE = {"complateLevel": 5, "newuserguideType": 5, "currentHero": 1, "hero_dengj
 
 
 class PolicyTest(unittest.TestCase):
-    def plan(self, **changes):
+    def plan(self, new_day=False, **changes):
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, profile.DATA_BASE)
             write_store(path, {**BASE, **changes})
-            return policy.plan(profile.Profile(profile.read_store(path)), policy.Settings())
+            return policy.plan(profile.Profile(profile.read_store(path)), policy.Settings(), new_day=new_day)
 
     def test_choices(self):
         cases = [
@@ -85,6 +85,19 @@ class PolicyTest(unittest.TestCase):
                 found = self.plan(**changes)
                 self.assertEqual(found.hangar, hangar)
                 self.assertEqual(found.shop, shop)
+
+    def test_a_new_day_spins_the_wheel_with_the_crystals_the_bays_leave(self):
+        cases = [
+            # (crystals, new day, hangar steps)
+            (100 + 150 + 250 + 50, True, [("barrage", 2), ("barrage", 3), ("wheel", 1)]),
+            (100 + 150 + 250 + 49, True, [("barrage", 2), ("barrage", 3)]),
+            (100 + 150 + 250 + 50, False, [("barrage", 2), ("barrage", 3)]),
+        ]
+        for crystals, new_day, hangar in cases:
+            with self.subTest(crystals=crystals, new_day=new_day):
+                found = self.plan(new_day=new_day, money_zuanshi=crystals)
+                self.assertEqual(found.hangar, hangar)
+                self.assertEqual(found.crystals, crystals - 400 - 50 * (("wheel", 1) in hangar))
 
     def test_unreadable_values_count_as_defaults(self):
         found = self.plan(money_jinbi="lots", hero_dengji_01="", complateLevel="7x")
@@ -135,6 +148,23 @@ class GameTest(unittest.TestCase):
         self.assertEqual((after.plane, after.plane_level(), after.barrages[1]), (2, 11, 1))
         # Plane 1's star-up asks its grade, 0, of each material.
         self.assertEqual(after.materials, [1, 1, 1, 1])
+
+    def test_the_wheel_spins_once_and_pays_its_prize(self):
+        campaign = simulate.Campaign(VANTOR, self.folder, "good", 1, 5, policy.Settings(), False, 1)
+        os.makedirs(os.path.join(campaign.dir, "steps"))
+        self.assertEqual(campaign.run("await 10 scene MainScene\nquit\n", battle=False)[0], 0)
+        write_store(os.path.join(campaign.data, profile.DATA_BASE),
+                    {**BASE, "money_zuanshi": 350, "danmu_locked_02": 1, "danmu_locked_03": 1})
+        before = campaign.store()
+        wanted = policy.plan(before, policy.Settings(), new_day=True)
+        self.assertEqual(wanted.hangar, [("wheel", 1)])
+        code, line, _, path = campaign.run(scripts.hangar_script(wanted.hangar, False, False), battle=False)
+        self.assertEqual(code, 0, read(path[:-4] + ".log") if code else "")
+        after = campaign.store()
+        # 50 crystals paid; the prize is one item or material, crystals or stamina.
+        held = lambda p: [p.crystals + 50 * (p is after), p.stamina] + p.materials + list(p.stocks.values())
+        gained = [b - a for a, b in zip(held(before), held(after))]
+        self.assertTrue(all(g >= 0 for g in gained) and sum(1 for g in gained if g) == 1, gained)
 
     def test_the_step_reaches_the_chosen_levels_item_shop(self):
         campaign = simulate.Campaign(VANTOR, self.folder, "good", 1, 60, policy.Settings(), False, 1)
