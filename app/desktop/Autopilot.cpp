@@ -77,35 +77,16 @@ Vec2 toScreen(const Vec2& field) {
     return Vec2(kScreenW / 2 + field.x, kScreenH / 2 + field.y * kTilt);
 }
 
-Node* findNamed(Node* node, const std::string& name) {
-    if (!node) {
-        return nullptr;
-    }
-    if (node->getName() == name) {
-        return node;
-    }
-    for (Node* child : node->getChildren()) {
-        if (Node* found = findNamed(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
+constexpr float kPickUpRadius = 40;
 
+/// The shown nodes of a live list; `radius` < 0: each node's own collision radius.
 template <class T>
-void seeAll(const RefVector<T>& list, std::vector<Autopilot::Seen>& out, int kind) {
+void seeAll(const RefVector<T>& list, std::vector<Autopilot::Seen>& out, int kind,
+            float radius = -1) {
     for (T* node : list) {
         if (node && node->getParent() && node->isVisible()) {
-            out.push_back({node, node->getPosition(), node->getRadius(), kind});
-        }
-    }
-}
-
-template <class T>
-void seePickUps(const RefVector<T>& list, std::vector<Autopilot::Seen>& out, int kind) {
-    for (T* node : list) {
-        if (node && node->getParent() && node->isVisible()) {
-            out.push_back({node, node->getPosition(), 40, kind});
+            out.push_back(
+                {node, node->getPosition(), radius < 0 ? node->getRadius() : radius, kind});
         }
     }
 }
@@ -255,14 +236,14 @@ Autopilot::Snapshot Autopilot::look() const {
     seeAll(BulletController::_missilePool, s.bullets, 0);
     seeAll(EnemyController::enemies, s.bodies, 1);
     seeAll(EnemyController::bosses, s.bodies, 2);
-    seePickUps(EnemyController::_items_BaoDan, s.pickUps, 0);
-    seePickUps(EnemyController::_items_ShuiJing, s.pickUps, 1);
-    seePickUps(EnemyController::_items_ChongCi, s.pickUps, 2);
-    seePickUps(EnemyController::_items_CaiLiao, s.pickUps, 3);
-    seePickUps(EnemyController::_items_HuDun, s.pickUps, 4);
-    seePickUps(EnemyController::_items_JiHuo, s.pickUps, 5);
-    seePickUps(EnemyController::_items_JiHuo_max, s.pickUps, 6);
-    seePickUps(EnemyController::_items_YaoXiang, s.pickUps, 7);
+    seeAll(EnemyController::_items_BaoDan, s.pickUps, 0, kPickUpRadius);
+    seeAll(EnemyController::_items_ShuiJing, s.pickUps, 1, kPickUpRadius);
+    seeAll(EnemyController::_items_ChongCi, s.pickUps, 2, kPickUpRadius);
+    seeAll(EnemyController::_items_CaiLiao, s.pickUps, 3, kPickUpRadius);
+    seeAll(EnemyController::_items_HuDun, s.pickUps, 4, kPickUpRadius);
+    seeAll(EnemyController::_items_JiHuo, s.pickUps, 5, kPickUpRadius);
+    seeAll(EnemyController::_items_JiHuo_max, s.pickUps, 6, kPickUpRadius);
+    seeAll(EnemyController::_items_YaoXiang, s.pickUps, 7, kPickUpRadius);
     if (GameLayer* battle = GameLayer::running()) {
         if (Node* banner = battle->getBannerLayer()) {
             for (Node* child : banner->getChildren()) {
@@ -568,8 +549,8 @@ void Autopilot::answerWindows() {
     }
     Node* offer = scene->getChildByName("GameLayerFuhuoLayer");
     ModalLayer* front = ModalLayer::topModal();
-    Node* highlight = findNamed(scene, GuideLayer::kName);
-    Node* talk = findNamed(scene, XinShouLayer::kName);
+    Node* highlight = scene->findDescendantByName(GuideLayer::kName);
+    Node* talk = scene->findDescendantByName(XinShouLayer::kName);
     const bool window = offer || talk || (highlight && highlight->isVisible());
     if (!window) {
         if (_reviveAsked) {

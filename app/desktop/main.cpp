@@ -69,15 +69,24 @@ void printStartup(const StartupReport& report) {
     }
 }
 
-bool loadScript(const std::string& path, Script& script) {
+bool readWholeFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        return false;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return !in.bad();
+}
+
+bool loadScript(const std::string& path, Script& script) {
+    std::string text;
+    if (!readWholeFile(path, text)) {
         std::fprintf(stderr, "vantor: cannot read the script %s\n", path.c_str());
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::vector<ScriptError> errors = parseScript(text.str(), path, script);
+    std::vector<ScriptError> errors = parseScript(text, path, script);
     for (const ScriptError& e : errors) {
         std::fprintf(stderr, "%s: %s\n", scriptLocation(path, e.line).c_str(), e.message.c_str());
     }
@@ -435,17 +444,6 @@ int play(Run& run, engine::HeadlessHost& host, AppDelegate& app, SDL_Window* win
 
 std::string dataBaseIn(const std::string& folder) {
     return folder + AppDelegate::kDataBaseName;
-}
-
-bool readWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return !in.bad();
 }
 
 /// --record: the run's start as the launch will find it, before anything of the launch runs.

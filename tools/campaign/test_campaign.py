@@ -131,46 +131,43 @@ class GameTest(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.folder)
 
-    def test_the_game_spends_as_the_policy_planned(self):
-        campaign = simulate.Campaign(VANTOR, self.folder, "good", 1, 5, policy.Settings(), False, 1)
+    def campaign_with(self, levels, values):
+        """A campaign whose profile the game made, then moved on by hand to BASE and `values`."""
+        campaign = simulate.Campaign(VANTOR, self.folder, "good", 1, levels, policy.Settings(), False, 1)
         os.makedirs(os.path.join(campaign.dir, "steps"))
-        # A profile the game made, then moved on by hand.
         self.assertEqual(campaign.run("await 10 scene MainScene\nquit\n", battle=False)[0], 0)
-        write_store(os.path.join(campaign.data, profile.DATA_BASE),
-                    {**BASE, "hero_dengji_01": 7, "money_jinbi": 1600, "money_zuanshi": 360})
+        write_store(os.path.join(campaign.data, profile.DATA_BASE), {**BASE, **values})
+        return campaign
+
+    def run_hangar(self, campaign, steps):
+        code, line, _, path = campaign.run(scripts.hangar_script(steps, False, False), battle=False)
+        self.assertEqual(code, 0, read(path[:-4] + ".log") if code else "")
+        return campaign.store()
+
+    def test_the_game_spends_as_the_policy_planned(self):
+        campaign = self.campaign_with(5, {"hero_dengji_01": 7, "money_jinbi": 1600, "money_zuanshi": 360})
         before = campaign.store()
         wanted = policy.plan(before, policy.Settings())
         self.assertEqual(wanted.hangar, [("level_up", 2), ("star_up", 1), ("barrage", 2)])
-        code, line, _, path = campaign.run(scripts.hangar_script(wanted.hangar, False, False), battle=False)
-        self.assertEqual(code, 0, read(path[:-4] + ".log") if code else "")
-        after = campaign.store()
+        after = self.run_hangar(campaign, wanted.hangar)
         self.assertEqual((after.coins, after.crystals), (wanted.coins, wanted.crystals))
         self.assertEqual((after.plane, after.plane_level(), after.barrages[1]), (2, 11, 1))
         # Plane 1's star-up asks its grade, 0, of each material.
         self.assertEqual(after.materials, [1, 1, 1, 1])
 
     def test_the_wheel_spins_once_and_pays_its_prize(self):
-        campaign = simulate.Campaign(VANTOR, self.folder, "good", 1, 5, policy.Settings(), False, 1)
-        os.makedirs(os.path.join(campaign.dir, "steps"))
-        self.assertEqual(campaign.run("await 10 scene MainScene\nquit\n", battle=False)[0], 0)
-        write_store(os.path.join(campaign.data, profile.DATA_BASE),
-                    {**BASE, "money_zuanshi": 350, "danmu_locked_02": 1, "danmu_locked_03": 1})
+        campaign = self.campaign_with(5, {"money_zuanshi": 350, "danmu_locked_02": 1, "danmu_locked_03": 1})
         before = campaign.store()
         wanted = policy.plan(before, policy.Settings(), new_day=True)
         self.assertEqual(wanted.hangar, [("wheel", 1)])
-        code, line, _, path = campaign.run(scripts.hangar_script(wanted.hangar, False, False), battle=False)
-        self.assertEqual(code, 0, read(path[:-4] + ".log") if code else "")
-        after = campaign.store()
+        after = self.run_hangar(campaign, wanted.hangar)
         # 50 crystals paid; the prize is one item or material, crystals or stamina.
         held = lambda p: [p.crystals + 50 * (p is after), p.stamina] + p.materials + list(p.stocks.values())
         gained = [b - a for a, b in zip(held(before), held(after))]
         self.assertTrue(all(g >= 0 for g in gained) and sum(1 for g in gained if g) == 1, gained)
 
     def test_the_step_reaches_the_chosen_levels_item_shop(self):
-        campaign = simulate.Campaign(VANTOR, self.folder, "good", 1, 60, policy.Settings(), False, 1)
-        os.makedirs(os.path.join(campaign.dir, "steps"))
-        self.assertEqual(campaign.run("await 10 scene MainScene\nquit\n", battle=False)[0], 0)
-        write_store(os.path.join(campaign.data, profile.DATA_BASE), {**BASE, "complateLevel": 35})
+        campaign = self.campaign_with(60, {"complateLevel": 35})
         # (level, side level, drags on the map, what the store then says)
         cases = [(5, False, True, "currentLevel 5"),  # the map opens at chapter 4
                  (36, False, False, "currentLevel 36"),
@@ -186,11 +183,7 @@ class GameTest(unittest.TestCase):
                 self.assertEqual(code, 0, read(path[:-4] + ".log") if code else "")
 
     def test_a_victory_opens_the_chests_held_before_it(self):
-        campaign = simulate.Campaign(VANTOR, self.folder, "good", 1, 60, policy.Settings(), False, 1)
-        os.makedirs(os.path.join(campaign.dir, "steps"))
-        self.assertEqual(campaign.run("await 10 scene MainScene\nquit\n", battle=False)[0], 0)
-        write_store(os.path.join(campaign.data, profile.DATA_BASE),
-                    {**BASE, "complateLevel": 1, "money_items_baoxiang": 3, "money_tili": 100})
+        campaign = self.campaign_with(60, {"complateLevel": 1, "money_items_baoxiang": 3, "money_tili": 100})
         before = campaign.store()
         code, line, _, path = campaign.run(scripts.level_script(1, policy.Plan(), False, chests=3),
                                            battle=True)
